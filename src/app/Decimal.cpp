@@ -1,6 +1,7 @@
 #include "app/Decimal.h"
 
 #include <climits>
+#include <string>
 
 namespace quillora {
 namespace {
@@ -42,6 +43,11 @@ int DecimalToInt(std::string_view text) {
 }
 int DecimalToInt(std::u16string_view text) {
     return Convert(text);
+}
+
+std::u16string IntToDecimal(int value) {
+    const std::string text = std::to_string(value);
+    return std::u16string(text.begin(), text.end());
 }
 
 }  // namespace quillora

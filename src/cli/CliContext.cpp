@@ -27,7 +27,8 @@ std::unique_ptr<CliContext> MakeCliContext(const CliOptions& options, std::strin
     context->folders = FolderOverrides{options.appDir, options.dataDir, options.configDir};
     context->applicationFolder = ApplicationFolder(context->folders);
     const std::string configPath = ConfigFilePath(context->applicationFolder);
-    const StartupConfig startup = ReadStartupConfig(configPath);
+    context->startup = ReadStartupConfig(configPath);
+    const StartupConfig& startup = context->startup;
     if (!startup.loaded) {
         error = "cannot read " + configPath;
         return nullptr;
@@ -50,6 +51,7 @@ std::unique_ptr<CliContext> MakeCliContext(const CliOptions& options, std::strin
             error = "--simulate: " + setup.error;
             return nullptr;
         }
+        context->simSetup = *setup.setup;
         context->simBus = std::make_unique<sim::SimBus>();
         CreateFolder(context->dataFolder);
         context->simulated = sim::PlugSimulatedDevices(*context->simBus, *setup.setup,

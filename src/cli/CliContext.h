@@ -13,6 +13,7 @@
 #include "device/WireLog.h"
 #include "formats/AppConfig.h"
 #include "sim/SimBus.h"
+#include "sim/SimSetup.h"
 #include "sim/SimulatedDevices.h"
 
 namespace quillora::cli {
@@ -23,11 +24,13 @@ struct CliContext {
     std::string applicationFolder;
     std::string dataFolder;
     std::string configFolder;
+    StartupConfig startup;
     CatalogConfig config;
 
     // The transport: the simulated bus with --simulate, else hidapi over hidraw.
     std::unique_ptr<sim::SimBus> simBus;
     sim::SimulatedDevices simulated;
+    sim::SimSetup simSetup;
     std::unique_ptr<HidApi> hidapi;
     HidApi* api = nullptr;
 

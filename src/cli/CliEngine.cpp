@@ -2,9 +2,15 @@
 
 #include <chrono>
 
+#include "app/Folders.h"
+#include "app/LanguageSelection.h"
 #include "app/Utf8.h"
 #include "device/DeviceTask.h"
 #include "device/OpenDevice.h"
+#include "protocol/ProfileSetup.h"
+#include "protocol/WriteTasks.h"
+#include "update/ApplicationUpdate.h"
+#include "update/UpdateTasks.h"
 
 namespace quillora::cli {
 namespace {
@@ -14,13 +20,35 @@ constexpr int kTaskDrainMarker = 1000;
 
 }  // namespace
 
-CliEngine::CliEngine(CliContext& cli) : cli_(cli), registry_(cli.configFolder) {
+CliEngine::CliEngine(CliContext& cli)
+    : cli_(cli), registry_(cli.configFolder), texts_(cli.applicationFolder, kEnglishLanguage) {
     link_ = std::make_unique<HidDeviceLink>(*cli.api);
     link_->SetWireLog(cli.wireLog.get());
     context_ = std::unique_ptr<DeviceContext>(
         new DeviceContext{*link_, store_, session_, view_, registry_, SystemClock::Shared(),
                           cli.config.catalog, description_, cli.applicationFolder, cli.dataFolder});
     engine_ = std::make_unique<DeviceEngine>(*context_);
+    engine_->Hooks().text = [this](int n) { return texts_.GetText(n); };
+
+    const auto finished = [this](int task, bool ok) {
+        if (ok)
+            return;
+        std::lock_guard<std::mutex> guard(failedMutex_);
+        failed_.push_back(task);
+    };
+    WriteTaskHooks hooks;
+    hooks.prepareProfiles = [this] { InitialiseProfiles(*context_, engine_->Hooks().text); };
+    hooks.taskFinished = finished;
+    RegisterWriteTasks(engine_->Worker(), *context_, hooks);
+
+    UpdateConfig update;
+    update.runningVersion = ToUtf8(cli.config.software.version);
+    update.updateAddress = ToUtf8(cli.config.software.updateUrl);
+    update.packageManaged =
+        InstalledByPackageManager(ExecutableFolder() + "quillora-cli", cli.applicationFolder);
+    update.text = [this](int n) { return texts_.GetText(n); };
+    update.taskFinished = finished;
+    RegisterUpdateTasks(engine_->Worker(), *context_, update);
     engine_->Worker().RegisterTask(kTaskDrainMarker, [this] {
         std::lock_guard<std::mutex> guard(drainMutex_);
         ++drainsRun_;
@@ -47,7 +75,9 @@ bool CliEngine::Start(std::string& error) {
         }
     }
     CreateFolder(cli_.configFolder);
-    registry_.ReadLanguage();  // the first read makes the settings key, as at start-up
+    // The first read makes the settings key, as at start-up.
+    texts_.SetLanguage(
+        SelectStartupLanguage(registry_, cli_.startup.languages, UserDefaultUiLanguage()));
     CreateFolder(DatabaseFolder(cli_.dataFolder));
     EngineStart start;
     start.initialDeviceType = initial;
@@ -63,7 +93,24 @@ bool CliEngine::Start(std::string& error) {
         engine_->QueueTask(kTaskSwitchModel);
     }
     Drain();
+    TakeFailedTasks();  // what start-up met is not the command's doing
+    if (cli_.simBus && cli_.simSetup.nak > 0) {
+        sim::Faults faults;
+        faults.refuse = cli_.simSetup.nak;
+        for (const std::optional<sim::UnitId>& unit :
+             {cli_.simulated.cable, cli_.simulated.receiver}) {
+            if (unit)
+                cli_.simBus->SetFaults(*unit, faults);
+        }
+    }
     return true;
+}
+
+std::vector<int> CliEngine::TakeFailedTasks() {
+    std::lock_guard<std::mutex> guard(failedMutex_);
+    std::vector<int> failed;
+    failed.swap(failed_);
+    return failed;
 }
 
 void CliEngine::Drain() {

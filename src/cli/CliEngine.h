@@ -8,11 +8,13 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "app/SettingsRegistry.h"
 #include "cli/CliContext.h"
 #include "cli/CliView.h"
 #include "device/DeviceContext.h"
+#include "lang/LanguageFile.h"
 #include "protocol/DeviceEngine.h"
 
 namespace quillora::cli {
@@ -26,7 +28,8 @@ class CliEngine {
 
     // Discovery and the full read, then the selected model opened (a read through the
     // receiver when that is its link), or, with no device, its database and profiles
-    // prepared. False when --model names no catalogued model.
+    // prepared. With --simulate's nak, the mouse refuses the next commands from here on.
+    // False when --model names no catalogued model.
     bool Start(std::string& error);
 
     // Waits until every task queued so far has run.
@@ -37,12 +40,18 @@ class CliEngine {
     DeviceContext& Context() { return *context_; }
     DeviceEngine& Engine() { return *engine_; }
     CliView& View() { return view_; }
+    const InterfaceTexts& Texts() const { return texts_; }
     int CurrentProfile() const;
+
+    // The codes of the tasks that ran and failed (an exchange was not acknowledged, or
+    // there was nothing to send it to) since the last call, in order.
+    std::vector<int> TakeFailedTasks();
 
   private:
     CliContext& cli_;
     CliView view_;
     SettingsRegistry registry_;
+    InterfaceTexts texts_;
     DeviceSession session_;
     DescriptionHolder description_;
     DataStore store_;
@@ -54,6 +63,9 @@ class CliEngine {
     std::condition_variable drained_;
     unsigned long long drainsQueued_ = 0;
     unsigned long long drainsRun_ = 0;
+
+    std::mutex failedMutex_;
+    std::vector<int> failed_;
 };
 
 }  // namespace quillora::cli

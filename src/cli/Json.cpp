@@ -83,6 +83,15 @@ JsonObject& JsonObject::AddRaw(std::string_view key, std::string_view json) {
     return *this;
 }
 
+JsonObject& JsonObject::Append(const JsonObject& other) {
+    if (!other.body_.empty()) {
+        if (!body_.empty())
+            body_ += ',';
+        body_ += other.body_;
+    }
+    return *this;
+}
+
 std::string JsonObject::ToString() const {
     return "{" + body_ + "}";
 }

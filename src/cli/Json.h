@@ -27,6 +27,9 @@ class JsonObject {
     // A value already written as JSON.
     JsonObject& AddRaw(std::string_view key, std::string_view json);
 
+    // Adds every member of `other` after the ones already here.
+    JsonObject& Append(const JsonObject& other);
+
     std::string ToString() const;
 
   private:

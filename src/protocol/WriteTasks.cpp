@@ -51,8 +51,11 @@ void RegisterWriteTasks(DeviceWorker& worker, DeviceContext& context, WriteTaskH
         {kTaskRestoreDefaults, &RestoreDefaultsTask},
     };
     for (const Entry& entry : kTasks) {
-        worker.RegisterTask(entry.code,
-                            [&context, hooks, task = entry.task] { task(context, hooks); });
+        worker.RegisterTask(entry.code, [&context, hooks, code = entry.code, task = entry.task] {
+            const bool ok = task(context, hooks);
+            if (hooks.taskFinished)
+                hooks.taskFinished(code, ok);
+        });
     }
 }
 

@@ -35,6 +35,9 @@ struct WriteTaskHooks {
     // The profile initialisation of the start-up read, which restoring the defaults
     // runs before it rewrites the profiles. Empty: skipped.
     std::function<void()> prepareProfiles;
+    // Told the task code and its answer after each registered task has run (the
+    // command line turns a failed exchange into its exit code). Empty: nobody is told.
+    std::function<void(int task, bool ok)> taskFinished;
 };
 
 // Task 5, after a profile switch or import: refreshes the keys, DPI and (when the model

@@ -171,21 +171,29 @@ FirmwareUpgradeResult UpgradeFirmware(DeviceContext& context, const UpdateConfig
 bool RegisterUpdateTasks(DeviceWorker& worker, DeviceContext& context, UpdateConfig config) {
     auto shared = std::make_shared<const UpdateConfig>(std::move(config));
     DeviceContext* ctx = &context;
-    bool ok = worker.RegisterTask(kTaskCheckAppVersion,
-                                  [ctx, shared] { CheckAppVersion(*ctx, *shared); });
-    ok = worker.RegisterTask(kTaskCheckFirmwareVersion, [ctx, shared] {
-        CheckFirmwareVersion(*ctx, *shared);
+    const auto finished = [shared](int task, bool ok) {
+        if (shared->taskFinished)
+            shared->taskFinished(task, ok);
+    };
+    bool ok = worker.RegisterTask(kTaskCheckAppVersion, [ctx, shared, finished] {
+        const VersionCheck check = CheckAppVersion(*ctx, *shared);
+        finished(kTaskCheckAppVersion, check.verdict != VersionVerdict::NoAnswer);
+    });
+    ok = worker.RegisterTask(kTaskCheckFirmwareVersion, [ctx, shared, finished] {
+        const VersionCheck check = CheckFirmwareVersion(*ctx, *shared);
+        finished(kTaskCheckFirmwareVersion, check.verdict != VersionVerdict::NoAnswer);
     }) && ok;
-    ok = worker.RegisterTask(kTaskUpdateApplication, [ctx, shared] {
-        UpdateApplication(*ctx, *shared);
+    ok = worker.RegisterTask(kTaskUpdateApplication, [ctx, shared, finished] {
+        finished(kTaskUpdateApplication, UpdateApplication(*ctx, *shared));
     }) && ok;
-    ok = worker.RegisterTask(kTaskUpgradeFirmware, [ctx, shared] {
-        UpgradeFirmware(*ctx, *shared);
+    ok = worker.RegisterTask(kTaskUpgradeFirmware, [ctx, shared, finished] {
+        const FirmwareUpgradeResult result = UpgradeFirmware(*ctx, *shared);
         // The last step stays readable a moment before the
         // window goes, and the mouse restarts in peace.
         ctx->clock.SleepFor(std::chrono::milliseconds(100));
         ctx->view.CloseUpgradeProgress();
         ctx->clock.SleepFor(std::chrono::milliseconds(100));
+        finished(kTaskUpgradeFirmware, result == FirmwareUpgradeResult::Written);
     }) && ok;
     return ok;
 }

@@ -38,6 +38,10 @@ struct UpdateConfig {
     // Interface texts of the current language (582 "new version", 580 "no new version").
     std::function<std::u16string(int)> text;
     HttpOptions http;
+    // Told the task code and whether it did its work after each update task: a check
+    // that got an answer, an installer started, a firmware image written. Empty: nobody
+    // is told.
+    std::function<void(int task, bool ok)> taskFinished;
 };
 
 // Task 23: asks the application's server for its newest version. A newer one: state 1,
