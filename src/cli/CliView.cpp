@@ -1,5 +1,8 @@
 #include "cli/CliView.h"
 
+#include <utility>
+#include <vector>
+
 #include "app/Utf8.h"
 #include "cli/Json.h"
 
@@ -31,9 +34,29 @@ void CliView::Event(const std::string& text, const std::string& json) {
 }
 
 void CliView::SetAllTilesOffline() {
-    std::lock_guard<std::mutex> guard(mutex_);
-    for (auto& [type, tile] : tiles_)
-        tile.online = 0;
+    std::vector<std::pair<int, int>> wentOffline;  // device type, link kind
+    {
+        std::lock_guard<std::mutex> guard(mutex_);
+        for (auto& [type, tile] : tiles_) {
+            if (tile.online != 0)
+                wentOffline.emplace_back(type, tile.linkKind);
+            tile.online = 0;
+        }
+    }
+    for (const auto& [type, linkKind] : wentOffline)
+        ConnectionEvent(type, linkKind, 0);
+}
+
+void CliView::ConnectionEvent(int deviceType, int linkKind, int online) {
+    const std::string state = online != 0 ? "online" : "offline";
+    const std::string link = linkKind == 1 ? "receiver" : "cable";
+    Event("connection " + std::to_string(deviceType) + " " + state + " (" + link + ")",
+          JsonObject()
+              .Add("event", "connection")
+              .Add("device_type", deviceType)
+              .Add("online", online != 0)
+              .Add("link", link)
+              .ToString());
 }
 
 void CliView::SetTileState(int deviceType, int linkKind, int online) {
@@ -45,17 +68,8 @@ void CliView::SetTileState(int deviceType, int linkKind, int online) {
         tile.linkKind = linkKind;
         tile.online = online;
     }
-    if (changed) {
-        const std::string state = online != 0 ? "online" : "offline";
-        const std::string link = linkKind == 1 ? "receiver" : "cable";
-        Event("connection " + std::to_string(deviceType) + " " + state + " (" + link + ")",
-              JsonObject()
-                  .Add("event", "connection")
-                  .Add("device_type", deviceType)
-                  .Add("online", online != 0)
-                  .Add("link", link)
-                  .ToString());
-    }
+    if (changed)
+        ConnectionEvent(deviceType, linkKind, online);
 }
 
 void CliView::SetTileVersion(int deviceType, const std::u16string& version) {

@@ -56,6 +56,7 @@ class CliView : public MainView {
 
   private:
     void Event(const std::string& text, const std::string& json);
+    void ConnectionEvent(int deviceType, int linkKind, int online);
 
     mutable std::mutex mutex_;
     EventPrinter printer_;

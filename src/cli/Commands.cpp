@@ -2,6 +2,7 @@
 
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
+#include "cli/WatchCommand.h"
 
 namespace quillora::cli {
 
@@ -28,6 +29,14 @@ const std::vector<Command>& AllCommands() {
          "Prints the stored value of one setting of the current profile, for example\n"
          "'get dpi_group0_value'. Exit 2 for a name that is not a setting.",
          &RunGet},
+        {"watch", "watch [SECONDS]", "follow hot-plug and the mouse's own reports",
+         "Keeps the engine running and prints one line per event: arrival and removal of a\n"
+         "configuration interface, connection (a model going online or offline), battery\n"
+         "and DPI level changes. Ends after SECONDS, or on Ctrl+C (SIGINT) or SIGTERM.\n"
+         "With --simulate, lines on standard input drive the simulated devices:\n"
+         "  plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N\n"
+         "Exits 0 whatever it sees.",
+         &RunWatch},
     };
     return commands;
 }

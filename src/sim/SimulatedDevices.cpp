@@ -76,12 +76,16 @@ SimulatedDevices PlugSimulatedDevices(SimBus& bus, const SimSetup& setup,
     if (setup.delay.count() > 0) {
         bus.SetReportDelay(setup.delay);
     }
+    if (cable != nullptr)
+        devices.cableIdentity = UsbOf(*cable, u"Quillora simulated mouse");
+    if (receiver != nullptr)
+        devices.receiverIdentity = UsbOf(*receiver, u"Quillora simulated receiver");
     if (setup.cable) {
-        devices.cable = bus.PlugCable(devices.mouse, UsbOf(*cable, u"Quillora simulated mouse"));
+        devices.cable = bus.PlugCable(devices.mouse, *devices.cableIdentity);
     }
     if (setup.receiver) {
-        devices.receiver = bus.PlugReceiver(
-            devices.mouse, UsbOf(*receiver, u"Quillora simulated receiver"), setup.mouse_on);
+        devices.receiver =
+            bus.PlugReceiver(devices.mouse, *devices.receiverIdentity, setup.mouse_on);
     }
     return devices;
 }

@@ -29,6 +29,9 @@ struct SimulatedDevices {
     std::shared_ptr<SimMouse> mouse;
     std::optional<UnitId> cable;
     std::optional<UnitId> receiver;
+    // The identities they were plugged with (to plug them in again).
+    std::optional<UsbIdentity> cableIdentity;
+    std::optional<UsbIdentity> receiverIdentity;
     std::string modelAttr;
     std::string error;  // set when the setup cannot be served by the catalogue
 };
