@@ -48,6 +48,9 @@ struct FirmwareOptions {
     std::uint16_t vendorId = 0;
     std::uint16_t productId = 0;
     std::string statePath;  // where settings persist between runs; empty: nowhere
+    // Where a firmware image received on the upgrade collection is written once its end
+    // report came; empty: nowhere.
+    std::string upgradeImagePath;
     bool mouseOn = true;    // a receiver's mouse at start; later changes come through
                             // ConnectionReport()
 };

@@ -73,6 +73,8 @@ ParsedOptions ParseVirtualMouseOptions(std::span<const std::string_view> args) {
             o.readyPath = value;
         } else if (arg == "--state") {
             o.statePath = value;
+        } else if (arg == "--upgrade-image") {
+            o.upgradeImagePath = value;
         } else if (arg == "--uhid") {
             o.uhidPath = value;
         } else {
@@ -99,6 +101,9 @@ const char* VirtualMouseUsage() {
            "  --ready PATH     once the hidraw nodes exist, write 'ready' and their\n"
            "                   paths as one line to PATH (a file, or a FIFO a script reads)\n"
            "  --state FILE     where the mouse keeps its settings between runs\n"
+           "  --upgrade-image FILE\n"
+           "                   write each firmware image the upgrade collection received\n"
+           "                   (checked block by block) to FILE when its end report came\n"
            "  --uhid PATH      the uhid node (default /dev/uhid)\n"
            "  --mouse-off      the receiver starts with its mouse switched off\n"
            "Signals: SIGUSR1 switches the receiver's mouse on, SIGUSR2 off.\n";

@@ -26,6 +26,7 @@ struct VirtualMouseOptions {
     std::string controlPath;
     std::string readyPath;
     std::string statePath;
+    std::string upgradeImagePath;
     std::string uhidPath = "/dev/uhid";
     bool mouseOn = true;  // a receiver's mouse at start
     bool help = false;
