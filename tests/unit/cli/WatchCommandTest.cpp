@@ -5,6 +5,7 @@
 
 #include "support/CliProcess.h"
 #include "support/CliRunner.h"
+#include "support/JsonValue.h"
 
 namespace quillora::testing {
 namespace {
@@ -54,8 +55,16 @@ TEST_F(WatchCommand, JsonEventsForTheWirelessMouse) {
     EXPECT_TRUE(watch.WaitForLine(R"({"event":"battery","first":42)"));
 
     EXPECT_EQ(watch.Stop(SIGINT), 0);
-    for (const std::string& line : watch.Lines())
-        EXPECT_EQ(line.rfind("{\"event\":", 0), 0u) << line;
+    // Every line is one event object; the battery event carries the level set.
+    bool sawBattery = false;
+    for (const std::string& line : watch.Lines()) {
+        const std::optional<JsonValue> event = ParseJson(line);
+        ASSERT_TRUE(event) << line;
+        EXPECT_EQ((*event)["event"].kind, JsonValue::Kind::String) << line;
+        if ((*event)["event"].text == "battery" && (*event)["first"].Int() == 42)
+            sawBattery = true;
+    }
+    EXPECT_TRUE(sawBattery);
 }
 
 TEST_F(WatchCommand, EndsAfterItsTimeAndRefusesBadControlLines) {
