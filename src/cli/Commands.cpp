@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/ButtonCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
 
@@ -28,6 +29,8 @@ const std::vector<Command>& AllCommands() {
          "Prints the stored value of one setting of the current profile, for example\n"
          "'get dpi_group0_value'. Exit 2 for a name that is not a setting.",
          &RunGet},
+        {"button", "button KEY FUNCTION [ARGS]", "assign a function to a button (or reset-all)",
+         kButtonHelp, &RunButton},
     };
     return commands;
 }
