@@ -64,6 +64,10 @@ std::u16string ButtonPage::Text(int number) const {
     return pages_.text ? pages_.text(number) : std::u16string();
 }
 
+int ButtonPage::Language() const {
+    return language_ ? language_() : 0;
+}
+
 int ButtonPage::Profile() const {
     return CurrentProfile(pages_);
 }
@@ -97,7 +101,7 @@ std::vector<RowItem> ButtonPage::MacroItems() const {
     std::vector<MacroRecord> macros;
     pages_.device.store.ListMacros(macros);
     const std::u16string word = Text(kTextMacroDefaultName);
-    const int language = language_ ? language_() : 0;
+    const int language = Language();
     std::vector<RowItem> items;
     items.reserve(macros.size());
     for (const MacroRecord& macro : macros)
@@ -124,7 +128,7 @@ std::u16string ButtonPage::StoredDescription(const KeyListItem& item) const {
     KeyRecord record;
     if (!pages_.device.store.GetKey(Profile(), item.keyValue, record))
         return item.defaultDescription;
-    return RecordDescription(record, pages_.text, language_ ? language_() : 0);
+    return RecordDescription(record, pages_.text, Language());
 }
 
 // Shows what the store now holds for the button, whatever the store made of the write.
@@ -223,8 +227,7 @@ ButtonPageUpdate ButtonPage::Refresh() {
     for (const KeyRecord& record : records) {
         for (KeyListItem& item : items_) {
             if (item.keyValue == record.key_code)
-                item.description =
-                    RecordDescription(record, pages_.text, language_ ? language_() : 0);
+                item.description = RecordDescription(record, pages_.text, Language());
         }
     }
     update.changedItems = items_;

@@ -134,6 +134,7 @@ class ButtonPage {
 
   private:
     std::u16string Text(int number) const;
+    int Language() const;
     int Profile() const;
     // The guard every assigning action passes first: the primary button keeps its
     // click. True (with the refusal in `update`) when the action must stop.
