@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/ButtonCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
 #include "cli/WatchCommand.h"
@@ -37,6 +38,8 @@ const std::vector<Command>& AllCommands() {
          "  plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N\n"
          "Exits 0 whatever it sees.",
          &RunWatch},
+        {"button", "button KEY FUNCTION [ARGS]", "assign a function to a button (or reset-all)",
+         kButtonHelp, &RunButton},
     };
     return commands;
 }
