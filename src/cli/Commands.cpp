@@ -1,5 +1,6 @@
 #include "cli/Commands.h"
 
+#include "cli/MacroCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
 
@@ -28,6 +29,8 @@ const std::vector<Command>& AllCommands() {
          "Prints the stored value of one setting of the current profile, for example\n"
          "'get dpi_group0_value'. Exit 2 for a name that is not a setting.",
          &RunGet},
+        {"macro", kMacroUsage, "list, create, rename, delete, edit, export and import macros",
+         kMacroHelp, &RunMacro},
     };
     return commands;
 }
