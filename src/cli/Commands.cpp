@@ -1,6 +1,7 @@
 #include "cli/Commands.h"
 
 #include "cli/ButtonCommands.h"
+#include "cli/MacroCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
 #include "cli/WatchCommand.h"
@@ -40,6 +41,8 @@ const std::vector<Command>& AllCommands() {
          &RunWatch},
         {"button", "button KEY FUNCTION [ARGS]", "assign a function to a button (or reset-all)",
          kButtonHelp, &RunButton},
+        {"macro", kMacroUsage, "list, create, rename, delete, edit, export and import macros",
+         kMacroHelp, &RunMacro},
     };
     return commands;
 }
