@@ -2,6 +2,8 @@
 
 #include "cli/ButtonCommands.h"
 #include "cli/MacroCommands.h"
+#include "cli/DpiCommands.h"
+#include "cli/LightCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/StoreCommands.h"
 #include "cli/WatchCommand.h"
@@ -43,6 +45,52 @@ const std::vector<Command>& AllCommands() {
          kButtonHelp, &RunButton},
         {"macro", kMacroUsage, "list, create, rename, delete, edit, export and import macros",
          kMacroHelp, &RunMacro},
+        {"dpi", "dpi level I VALUE | count N | select I | color I #RRGGBB | reset",
+         "the DPI levels, their count and colours",
+         "dpi level I VALUE   types VALUE into level I (from 0): rounded down to the sensor's\n"
+         "                    step and bounded to its range; the level becomes active\n"
+         "dpi count N         shows N levels (1 to 6); an active level beyond them becomes\n"
+         "                    the last one\n"
+         "dpi select I        makes level I active\n"
+         "dpi color I #RRGGBB gives level I a colour (red, green, blue); black is refused,\n"
+         "                    because the palette means cancel by it\n"
+         "dpi reset           restores the model's default levels and colours (the question\n"
+         "                    is answered yes)\n"
+         "A level that is not shown is refused (exit 1).",
+         &RunDpi},
+        {"rate", "rate HZ", "the report rate",
+         "Sets the report rate: 125, 250, 500 or 1000, and 2000, 4000 or 8000 where the\n"
+         "mouse offers them. Another rate is refused (exit 1).",
+         &RunRate},
+        {"liftoff", "liftoff 1|2", "the lift-off distance",
+         "Sets the lift-off distance to 1.0 mm (1) or 2.0 mm (2). Refused (exit 1) when the\n"
+         "model has no lift-off setting.",
+         &RunLiftOff},
+        {"sensor-options", "sensor-options A B C", "the three sensor options",
+         "Sets the three sensor check boxes (motion sync, angle snapping, ripple control),\n"
+         "each 0 or 1. Refused (exit 1) when the model has no sensor options.",
+         &RunSensorOptions},
+        {"sleep", "sleep DATA", "the light-off timeout",
+         "Sets when the lights go off, by the list's data in tens of seconds: 6 (1 min),\n"
+         "12, 30, 60, 120 or 180 (30 min). Anything else is refused (exit 1).",
+         &RunSleep},
+        {"wakeup", "wakeup 0|1", "wake up on movement",
+         "Turns waking up on movement off (0) or on (1).", &RunWakeUp},
+        {"closelight", "closelight 0|1", "lights off while moving",
+         "Turns the lights off while moving (1) or not (0).", &RunCloseLight},
+        {"response", "response N", "the button response time",
+         "Sets the button response time; N is bounded to 0 to 20.", &RunResponse},
+        {"light", "light mode M | brightness B | speed S | color #RRGGBB [--slot K] | reset",
+         "the lighting mode and its brightness, speed and colours",
+         "light mode M        makes lighting mode M (0 is off) active\n"
+         "light brightness B  brightness of the active mode, 0 to 4\n"
+         "light speed S       speed of the active mode, 0 to 4\n"
+         "light color #RRGGBB [--slot K]\n"
+         "                    the active mode's colour (red, green, blue); --slot K (1 to 7,\n"
+         "                    default 1) for the modes with colour slots; black is refused\n"
+         "light reset         the mouse's own lighting reset (the question is answered yes)\n"
+         "What the active mode does not offer is refused (exit 1).",
+         &RunLight},
     };
     return commands;
 }
