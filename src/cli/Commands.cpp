@@ -1,7 +1,9 @@
 #include "cli/Commands.h"
 
 #include "cli/ProbeCommand.h"
+#include "cli/ProfileCommands.h"
 #include "cli/StoreCommands.h"
+#include "cli/UpdateCommands.h"
 
 namespace quillora::cli {
 
@@ -28,6 +30,14 @@ const std::vector<Command>& AllCommands() {
          "Prints the stored value of one setting of the current profile, for example\n"
          "'get dpi_group0_value'. Exit 2 for a name that is not a setting.",
          &RunGet},
+        {"profile", "profile ACTION [ARGS]", "list, switch, rename, export or import profiles",
+         kProfileHelp, &RunProfile},
+        {"firmware", "firmware check|upgrade", "the mouse's firmware: check or upgrade",
+         kFirmwareHelp, &RunFirmware},
+        {"update", "update check|install", "the program's updates: check or install", kUpdateHelp,
+         &RunUpdate},
+        {"restore-defaults", "restore-defaults", "the model's factory defaults, to the mouse",
+         kRestoreDefaultsHelp, &RunRestoreDefaults},
     };
     return commands;
 }

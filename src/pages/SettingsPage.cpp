@@ -36,6 +36,27 @@ const char* Flag(bool on) {
 
 }  // namespace
 
+PageEffects CheckApplicationVersion(const PageContext& context) {
+    PageEffects effects;
+    QueueTask(context, effects, kTaskCheckAppVersion);
+    return effects;
+}
+
+PageEffects AcceptUpdateNotice(const PageContext& context) {
+    PageEffects effects;
+    const DeviceState state = context.device.session.Snapshot();
+    if (state.appUpdateState != 1) {
+        Refuse(effects, kTextUpdateNoticeCaption, kTextNothingNewer);
+        return effects;
+    }
+    if (state.appUpdateViaWebsite) {
+        effects.refused = true;
+        return effects;
+    }
+    QueueTask(context, effects, kTaskUpdateApplication);
+    return effects;
+}
+
 LanguageList LanguageItems(const std::vector<int>& available, int current) {
     LanguageList list;
     for (const OfferedLanguage& offered : kOfferedLanguages) {
@@ -110,9 +131,7 @@ PageEffects SettingsPage::SetCloseHides(bool firstRadio) {
 }
 
 PageEffects SettingsPage::CheckForUpdates() {
-    PageEffects effects;
-    QueueTask(context_, effects, kTaskCheckAppVersion);
-    return effects;
+    return CheckApplicationVersion(context_);
 }
 
 PageEffects SettingsPage::RestoreDefaults() {

@@ -23,6 +23,8 @@ inline constexpr int kTextCloseHides = 608;
 inline constexpr int kTextCloseExits = 609;
 inline constexpr int kTextRestoreDefaultsButton = 611;
 inline constexpr int kTextCheckForUpdates = 612;
+inline constexpr int kTextUpdateNoticeCaption = 581;
+inline constexpr int kTextNothingNewer = 580;
 
 // The font the window takes once the user has picked a language.
 inline constexpr char16_t kLanguageChosenFont[] = u"Open Sans Semibold";
@@ -85,6 +87,14 @@ struct StartupChange {
     // boxes still show what the user clicked until the page is opened again.
     bool entryChanged = false;
 };
+
+// The application version check (task 23), as the update button asks for it.
+PageEffects CheckApplicationVersion(const PageContext& context);
+// The notice of a newer application version accepted: the download and installer
+// (task 26), only while the last check found a newer version; refused with (581, 580)
+// otherwise. A copy installed by the package manager is refused without a message: its
+// notice points to the website instead.
+PageEffects AcceptUpdateNotice(const PageContext& context);
 
 class SettingsPage {
   public:
