@@ -148,6 +148,31 @@ TEST_F(SettingsPageTest, UpdateButtonQueuesTheVersionCheck) {
     EXPECT_FALSE(effects.saveIndicator);
 }
 
+TEST_F(SettingsPageTest, UpdateNoticeInstallsOnlyANewerVersionOutsideThePackageManager) {
+    struct Case {
+        int state;
+        bool viaWebsite;
+        std::vector<int> queued;
+        std::vector<PageMessage> messages;
+    };
+    const std::vector<Case> cases = {
+        {0, false, {}, {{kTextUpdateNoticeCaption, kTextNothingNewer}}},
+        {2, false, {}, {{kTextUpdateNoticeCaption, kTextNothingNewer}}},
+        {1, true, {}, {}},
+        {1, false, {kTaskUpdateApplication}, {}},
+    };
+    for (const Case& c : cases) {
+        session.Update([&](DeviceState& s) {
+            s.appUpdateState = c.state;
+            s.appUpdateViaWebsite = c.viaWebsite;
+        });
+        const PageEffects effects = AcceptUpdateNotice(pages);
+        EXPECT_EQ(effects.queuedTasks, c.queued) << c.state << c.viaWebsite;
+        EXPECT_EQ(effects.refused, c.queued.empty()) << c.state << c.viaWebsite;
+        EXPECT_EQ(effects.messages, c.messages) << c.state << c.viaWebsite;
+    }
+}
+
 TEST_F(SettingsPageTest, RestoreDefaultsAskedAndAcceptedResetsTheMouse) {
     ChangeReportRateTo(3);
     session.Update([](DeviceState& s) { s.devicesRead.insert(101); });
