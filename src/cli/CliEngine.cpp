@@ -86,10 +86,17 @@ bool CliEngine::Start(std::string& error) {
     Drain();
 
     const int selected = session_.Snapshot().currentDeviceType;
-    const OpenDeviceResult opened = engine_->OpenSelectedDevice(selected != 0 ? selected : initial);
+    const int model = selected != 0 ? selected : initial;
+    const OpenDeviceResult opened = engine_->OpenSelectedDevice(model);
     if (!opened.opened) {
         // No device: the model's database and profiles are still there for the commands
-        // that only read or change the store.
+        // that only read or change the store. With nothing connected the refresh selected
+        // no model, so the switch is told which one, else it would open a database of no
+        // model at all.
+        session_.Update([&](DeviceState& s) {
+            if (s.currentDeviceType == 0)
+                s.currentDeviceType = model;
+        });
         engine_->QueueTask(kTaskSwitchModel);
     }
     Drain();

@@ -5,8 +5,10 @@
 #include "cli/DpiCommands.h"
 #include "cli/LightCommands.h"
 #include "cli/ProbeCommand.h"
+#include "cli/ProfileCommands.h"
 #include "cli/StoreCommands.h"
 #include "cli/WatchCommand.h"
+#include "cli/UpdateCommands.h"
 
 namespace quillora::cli {
 
@@ -91,6 +93,14 @@ const std::vector<Command>& AllCommands() {
          "light reset         the mouse's own lighting reset (the question is answered yes)\n"
          "What the active mode does not offer is refused (exit 1).",
          &RunLight},
+        {"profile", "profile ACTION [ARGS]", "list, switch, rename, export or import profiles",
+         kProfileHelp, &RunProfile},
+        {"firmware", "firmware check|upgrade", "the mouse's firmware: check or upgrade",
+         kFirmwareHelp, &RunFirmware},
+        {"update", "update check|install", "the program's updates: check or install", kUpdateHelp,
+         &RunUpdate},
+        {"restore-defaults", "restore-defaults", "the model's factory defaults, to the mouse",
+         kRestoreDefaultsHelp, &RunRestoreDefaults},
     };
     return commands;
 }

@@ -49,6 +49,9 @@ struct DeviceState {
 
     // Versions and updates: 0 no check yet, 1 newer exists, 2 none newer.
     std::u16string firmwareVersion;  // "%X%02X" of the mouse's version bytes
+    // "%X" of the USB release number the device information page last showed.
+    std::u16string cableVersion;
+    std::u16string receiverVersion;
     std::u16string newestAppVersion;
     int appUpdateState = 0;
     // This copy was installed by the package manager: the notice of a newer version
