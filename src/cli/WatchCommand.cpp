@@ -120,6 +120,13 @@ int RunWatch(CliContext& context) {
         return kExitUsage;
     }
 
+    // The first line says the watch is on and where hot-plug events come from, so a
+    // script knows from when on arrivals are seen.
+    const char* source =
+        context.simBus ? "simulated" : (monitor.IsOpen() ? monitor.Source() : "none");
+    output.Print(std::string("watching (hot-plug: ") + source + ")",
+                 JsonObject().Add("event", "watching").Add("hotplug", source).ToString());
+
     const auto deadline = Clock::now() + std::chrono::seconds(*seconds);
     bool inputOpen = context.simBus != nullptr;
     std::string pending;

@@ -459,7 +459,7 @@ ExchangeResult HidDeviceLink::QueryDeviceInfo(ReportFrame& frame, std::optional<
     return result;
 }
 
-bool HidDeviceLink::ReadNotification(ReportFrame& buffer, int& device_type) {
+bool HidDeviceLink::ReadNotification(ReportFrame& buffer, int& device_type, bool* gone) {
     Target current;
     std::vector<Target> receivers;
     {
@@ -478,14 +478,20 @@ bool HidDeviceLink::ReadNotification(ReportFrame& buffer, int& device_type) {
         }
     }
     if (current.handle != HidHandle::None) {
-        return Read(current, buffer.data(), ReportFrame::kSize, kNotificationReadMs) > 0;
+        const int n = Read(current, buffer.data(), ReportFrame::kSize, kNotificationReadMs);
+        if (n < 0 && gone != nullptr)
+            *gone = true;
+        return n > 0;
     }
     const int share = receivers.empty()
                           ? 0
                           : std::max(1, kNotificationReadMs / static_cast<int>(receivers.size()));
     for (const Target& r : receivers) {
         ReportFrame scratch;
-        if (Read(r, scratch.data(), ToBytes(FrameSize::Short), share) <= 0) {
+        const int n = Read(r, scratch.data(), ToBytes(FrameSize::Short), share);
+        if (n < 0 && gone != nullptr)
+            *gone = true;
+        if (n <= 0) {
             continue;
         }
         if (scratch[0] == kConnectionReport) {
@@ -535,11 +541,15 @@ void HidDeviceLink::PollReceivers() {
             continue;
         }
         const int state = scratch[1] == 1 ? kOnline : kOnlineAfterPoll;
-        std::lock_guard<std::mutex> lock(mutex_);
-        if (HidInterface* i = FindLocked(r.index, r.handle)) {
-            i->online_state = state;
-            SetOnlineStateLocked(i->device_type, i->link_kind, state);
+        {
+            std::lock_guard<std::mutex> lock(mutex_);
+            if (HidInterface* i = FindLocked(r.index, r.handle)) {
+                i->online_state = state;
+                SetOnlineStateLocked(i->device_type, i->link_kind, state);
+            }
         }
+        if (state == kOnline)
+            Keep({scratch});
     }
 }
 

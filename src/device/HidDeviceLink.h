@@ -148,10 +148,13 @@ class HidDeviceLink {
     // One unsolicited report: from the current interface (100 ms), else from the first
     // receiver interface that delivers (100 ms shared among the receivers), applying a receiver's
     // 0xC0 report to its interface (online: re-identify; else offline). `device_type` is the model
-    // the report belongs to. The caller judges the buffer, not the result.
-    bool ReadNotification(ReportFrame& buffer, int& device_type);
+    // the report belongs to. The caller judges the buffer, not the result. `gone`, when
+    // given, is set when a read failed outright: the device node went away.
+    bool ReadNotification(ReportFrame& buffer, int& device_type, bool* gone = nullptr);
     // Reads each receiver interface of the selected model once and takes over the
-    // connection state its 0xC0 report gives.
+    // connection state its 0xC0 report gives. A report that the mouse came back is also
+    // kept, so the notification handling shows it and reads the mouse: the user may
+    // switch the mouse on while the poll looks.
     void PollReceivers();
     // Whether ReadNotification has anything to wait on (a current interface or a
     // receiver); when not, it returns at once.

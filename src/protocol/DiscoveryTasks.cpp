@@ -93,7 +93,17 @@ void RegisterDiscoveryTasks(DeviceWorker& worker, DeviceContext& context,
     worker.RegisterTask(kTaskRemoval, [c, h] { RunRemoval(*c, *h); });
     worker.RegisterTask(kTaskReadThroughReceiver, [c, h] { RunReadThroughReceiver(*c, *h); });
     worker.RegisterTask(kTaskSwitchModel, [c, h] { RunModelSwitch(*c, *h); });
-    worker.SetIdleReader([c] { return HandleNotification(*c); });
+    worker.SetIdleReader([c, h] {
+        bool gone = false;
+        const DeviceWorker::IdleRead read = HandleNotification(*c, &gone);
+        // A device can leave without a removal event the hot-plug rules act on (one
+        // without a USB interface number, say). A read that fails outright shows it: the
+        // removal handling runs as if the event had come, so the display follows and the
+        // idle read does not fail again and again on the dead handle.
+        if (gone)
+            RunRemoval(*c, *h);
+        return read;
+    });
     worker.SetAfterTask([c] { HandleKeptNotifications(*c); });
 }
 

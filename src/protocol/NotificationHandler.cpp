@@ -105,7 +105,7 @@ void HandleKeptNotifications(DeviceContext& context) {
     }
 }
 
-DeviceWorker::IdleRead HandleNotification(DeviceContext& context) {
+DeviceWorker::IdleRead HandleNotification(DeviceContext& context, bool* gone) {
     const std::vector<ReportFrame> kept = context.link.TakeKeptNotifications();
     if (!kept.empty()) {
         for (const ReportFrame& report : kept) {
@@ -118,7 +118,7 @@ DeviceWorker::IdleRead HandleNotification(DeviceContext& context) {
     }
     ReportFrame buffer;
     int deviceType = 0;
-    context.link.ReadNotification(buffer, deviceType);
+    context.link.ReadNotification(buffer, deviceType, gone);
     HandleNotificationReport(context, buffer, deviceType);
     return DeviceWorker::IdleRead::Waited;
 }

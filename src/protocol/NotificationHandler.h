@@ -15,8 +15,9 @@ namespace quillora {
 void HandleNotificationReport(DeviceContext& context, const ReportFrame& report, int deviceType);
 
 // The worker's idle read: kept reports first; else, while interfaces are present and
-// something can deliver, one read (up to 100 ms) and its report handled.
-DeviceWorker::IdleRead HandleNotification(DeviceContext& context);
+// something can deliver, one read (up to 100 ms) and its report handled. `gone`, when
+// given, is set when the read failed because a device went away.
+DeviceWorker::IdleRead HandleNotification(DeviceContext& context, bool* gone = nullptr);
 
 // Handles every report kept during the last task's exchanges (and those the handling
 // itself meets, a bounded number of rounds).

@@ -65,14 +65,21 @@ UnitId SimBus::PlugCable(std::shared_ptr<SimMouse> mouse, const UsbIdentity& ide
     // The plain mouse collection comes first, as on the hardware, so discovery has to
     // skip it rather than stop at it.
     unit.collections = {{InfoFor(identity, kMouseUsagePage, kMouseUsage, 0), Role::Decoy},
-                        {InfoFor(identity, kConfigUsagePage, kConfigUsage, 2), Role::Config},
-                        {InfoFor(identity, kUpgradeUsagePage, kUpgradeUsage, 1), Role::Upgrade}};
+                        {InfoFor(identity, kConfigUsagePage, kConfigUsage, 2), Role::Config}};
+    return PlugWithUpgrade(std::move(unit), identity);
+}
+
+UnitId SimBus::PlugWithUpgrade(Unit unit, const UsbIdentity& identity) {
+    if (identity.upgrade_interface)
+        unit.collections.push_back(
+            {InfoFor(identity, kUpgradeUsagePage, kUpgradeUsage, 1), Role::Upgrade});
     std::vector<BusEvent> events;
     UnitId id;
     {
         std::lock_guard<std::mutex> lock(mutex_);
         id = PlugLocked(std::move(unit), events);
-        upgrade_targets_[id] = std::make_shared<SimUpgradeTarget>();
+        if (identity.upgrade_interface)
+            upgrade_targets_[id] = std::make_shared<SimUpgradeTarget>();
     }
     Notify(events);
     return id;
@@ -84,16 +91,10 @@ UnitId SimBus::PlugReceiver(std::shared_ptr<SimMouse> mouse, const UsbIdentity& 
     unit.receiver = true;
     unit.mouse_on = mouse_on;
     unit.mouse = std::move(mouse);
+    // The receiver takes its mouse's firmware on an upgrade collection of its own ids.
     unit.collections = {{InfoFor(identity, kMouseUsagePage, kMouseUsage, 0), Role::Decoy},
                         {InfoFor(identity, kReceiverUsagePage, kReceiverUsage, 2), Role::Config}};
-    std::vector<BusEvent> events;
-    UnitId id;
-    {
-        std::lock_guard<std::mutex> lock(mutex_);
-        id = PlugLocked(std::move(unit), events);
-    }
-    Notify(events);
-    return id;
+    return PlugWithUpgrade(std::move(unit), identity);
 }
 
 bool SimBus::Pull(UnitId id) {

@@ -2,8 +2,8 @@
 
 // A HID bus of virtual devices behind the HidApi seam: cabled mice, wireless receivers
 // whose mouse can be switched off and on, each with its configuration collection, a
-// plain mouse collection (a decoy discovery must skip) and, for the cable, the firmware
-// upgrade interface. Tests, demo mode and benchmarks all use it.
+// plain mouse collection (a decoy discovery must skip) and the firmware upgrade
+// interface. Tests, demo mode and benchmarks all use it.
 //
 // Time comes from an injected Clock: a read that finds nothing waits its timeout on that
 // clock, and a reply becomes readable only once its delay has passed, so with a
@@ -39,6 +39,8 @@ struct UsbIdentity {
     std::uint16_t product_id = 0;
     std::uint16_t release_number = 0x0100;
     std::u16string product;
+    // Whether the unit has the firmware upgrade interface (older units have none).
+    bool upgrade_interface = true;
 };
 
 enum class BusEventKind { Arrived, Removed };
@@ -83,7 +85,7 @@ class SimBus final : public HidApi, public SimInspector {
     void SendReport(UnitId unit, const InputReport& report);
 
     void SetFaults(UnitId unit, const Faults& faults);
-    // What the next reports on a cable's upgrade interface suffer.
+    // What the next reports on a unit's upgrade interface suffer.
     void SetUpgradeFaults(UnitId unit, const UpgradeFaults& faults);
     // Delay of every report in and out; 1 ms is a full-speed USB interval. The upgrade
     // interface sends its reports on a fixed schedule of one per delay, as an interrupt
@@ -113,6 +115,10 @@ class SimBus final : public HidApi, public SimInspector {
 
   private:
     enum class Role { Config, Decoy, Upgrade };
+    struct Unit;
+    // Adds the upgrade interface where the identity has one, plugs the unit in and
+    // notifies the listener.
+    UnitId PlugWithUpgrade(Unit unit, const UsbIdentity& identity);
     struct Collection {
         HidDeviceInfo info;
         Role role;
@@ -152,7 +158,7 @@ class SimBus final : public HidApi, public SimInspector {
     UnitId next_unit_ = 1;
     std::chrono::milliseconds report_delay_{0};
     std::function<void(const BusEvent&)> listener_;
-    // The cables' upgrade interfaces, outliving their units so that what a vanished
+    // The units' upgrade interfaces, outliving their units so that what a vanished
     // mouse received stays visible.
     std::map<UnitId, std::shared_ptr<SimUpgradeTarget>> upgrade_targets_;
 };

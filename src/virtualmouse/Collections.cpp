@@ -91,9 +91,11 @@ const CollectionLayout kCable[] = {
     {Channel::Upgrade, "upgrade", kUpgradeReportId, 63, kUpgradeDescriptor},
 };
 
+// The receiver takes firmware for its mouse on an upgrade collection of its own ids.
 const CollectionLayout kReceiver[] = {
     {Channel::Pointer, "pointer", 0, 4, kPointerDescriptor},
     {Channel::Configuration, "config", 0, 64, kReceiverConfigurationDescriptor},
+    {Channel::Upgrade, "upgrade", kUpgradeReportId, 63, kUpgradeDescriptor},
 };
 
 }  // namespace

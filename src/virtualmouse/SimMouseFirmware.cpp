@@ -23,6 +23,12 @@ class SimMouseFirmware final : public VirtualFirmware {
           upgradeImagePath_(options.upgradeImagePath) {
         if (!options.statePath.empty())
             mouse_.PersistIn(options.statePath);
+        if (options.modelCode.size() == 4) {
+            sim::MouseSettings settings = mouse_.Settings();
+            for (size_t i = 0; i < 4; ++i)
+                settings.model_code[i] = static_cast<std::uint8_t>(options.modelCode[i]);
+            mouse_.SetSettings(settings);
+        }
     }
 
     std::optional<std::vector<std::uint8_t>> Handle(
@@ -77,8 +83,8 @@ class SimMouseFirmware final : public VirtualFirmware {
         std::FILE* file = std::fopen(upgradeImagePath_.c_str(), "wb");
         if (file == nullptr)
             return;
-        const bool ok = std::fwrite(record.image.data(), 1, record.image.size(), file) ==
-                        record.image.size();
+        const bool ok =
+            std::fwrite(record.image.data(), 1, record.image.size(), file) == record.image.size();
         if (std::fclose(file) != 0 || !ok)
             Trace(TraceLevel::Warning, "upgrade: cannot write %s", upgradeImagePath_.c_str());
     }

@@ -51,8 +51,11 @@ struct FirmwareOptions {
     // Where a firmware image received on the upgrade collection is written once its end
     // report came; empty: nowhere.
     std::string upgradeImagePath;
-    bool mouseOn = true;    // a receiver's mouse at start; later changes come through
-                            // ConnectionReport()
+    // The model code the device information reports (four characters); empty: the
+    // firmware's own.
+    std::string modelCode;
+    bool mouseOn = true;  // a receiver's mouse at start; later changes come through
+                          // ConnectionReport()
 };
 
 using FirmwareFactory = std::unique_ptr<VirtualFirmware> (*)(const FirmwareOptions&);

@@ -1,6 +1,7 @@
 #include "virtualmouse/VirtualMouseMain.h"
 
 #include <fcntl.h>
+#include <sched.h>
 #include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -12,6 +13,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/Trace.h"
 #include "virtualmouse/ReportRecord.h"
 #include "virtualmouse/VirtualMouseOptions.h"
 #include "virtualmouse/VirtualMouseServer.h"
@@ -105,6 +107,7 @@ int RunVirtualMouse(int argc, char** argv, FirmwareFactory makeFirmware) {
     firmwareOptions.productId = options.productId;
     firmwareOptions.statePath = options.statePath;
     firmwareOptions.upgradeImagePath = options.upgradeImagePath;
+    firmwareOptions.modelCode = options.modelCode;
     firmwareOptions.mouseOn = options.mouseOn;
     std::unique_ptr<VirtualFirmware> firmware = makeFirmware(firmwareOptions);
     if (!firmware) {
@@ -112,6 +115,17 @@ int RunVirtualMouse(int argc, char** argv, FirmwareFactory makeFirmware) {
         ::close(signalFd);
         return 1;
     }
+
+    // A USB interrupt endpoint paces the host: a write returns once the device took the
+    // report. uhid does not: each write only queues an event, and its queue drops what
+    // arrives while 32 wait. A writer that sends back to back (a firmware image) would
+    // lose reports whenever this program is not scheduled in time, so it runs ahead of
+    // every ordinary process where it may.
+    const sched_param priority{sched_get_priority_min(SCHED_FIFO)};
+    if (sched_setscheduler(0, SCHED_FIFO, &priority) != 0)
+        Trace(TraceLevel::Warning,
+              "virtual mouse: no real-time priority (%s); a fast writer may lose reports",
+              std::strerror(errno));
 
     VirtualMouseServer server(options, *firmware, record);
     if (!server.Start()) {

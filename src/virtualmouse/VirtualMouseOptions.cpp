@@ -75,6 +75,10 @@ ParsedOptions ParseVirtualMouseOptions(std::span<const std::string_view> args) {
             o.statePath = value;
         } else if (arg == "--upgrade-image") {
             o.upgradeImagePath = value;
+        } else if (arg == "--model-code") {
+            if (value.size() != 4)
+                return {std::nullopt, "--model-code takes four characters (e.g. QH01)"};
+            o.modelCode = value;
         } else if (arg == "--uhid") {
             o.uhidPath = value;
         } else {
@@ -101,6 +105,9 @@ const char* VirtualMouseUsage() {
            "  --ready PATH     once the hidraw nodes exist, write 'ready' and their\n"
            "                   paths as one line to PATH (a file, or a FIFO a script reads)\n"
            "  --state FILE     where the mouse keeps its settings between runs\n"
+           "  --model-code CODE\n"
+           "                   the model code the mouse reports (four characters; it must\n"
+           "                   match the catalogue's identity for the program to take it)\n"
            "  --upgrade-image FILE\n"
            "                   write each firmware image the upgrade collection received\n"
            "                   (checked block by block) to FILE when its end report came\n"

@@ -27,6 +27,7 @@ struct VirtualMouseOptions {
     std::string readyPath;
     std::string statePath;
     std::string upgradeImagePath;
+    std::string modelCode;  // four characters; empty: the firmware's own
     std::string uhidPath = "/dev/uhid";
     bool mouseOn = true;  // a receiver's mouse at start
     bool help = false;

@@ -122,6 +122,23 @@ TEST_F(Notifications, ReceiverMouseGoesOffAndComesBack) {
     EXPECT_EQ(calls.back(), "SetBattery 80 0");
 }
 
+TEST_F(Notifications, MouseSwitchedOnWhileThePollLooksStillComesOnline) {
+    const sim::UnitId receiver = bus.PlugReceiver(NewMouse(), kProReceiver);
+    Discover();
+
+    // Off and straight on again: handling the first report polls the receivers, and
+    // the poll takes the second. The mouse must not stay shown offline.
+    bus.SetMouseOn(receiver, false);
+    bus.SetMouseOn(receiver, true);
+    HandleNotification(context);
+    EXPECT_FALSE(session.Snapshot().deviceOnline);
+    HandleNotification(context);
+
+    EXPECT_TRUE(session.Snapshot().deviceOnline);
+    EXPECT_TRUE(view.Has("SetTileState 101 1 1"));
+    EXPECT_TRUE(link.IsDeviceAvailable(101));
+}
+
 TEST_F(Notifications, ConnectionReportBatteryAfterTheReRead) {
     const sim::UnitId receiver = bus.PlugReceiver(NewMouse(), kProReceiver);
     Discover();

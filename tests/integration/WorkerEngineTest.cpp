@@ -83,6 +83,20 @@ TEST_F(WorkerEngine, ArrivalAndRemovalThroughTheBusListener) {
     EXPECT_FALSE(session.Snapshot().interfacesPresent);
 }
 
+TEST_F(WorkerEngine, DeviceGoneWithoutARemovalEventIsFoundByTheIdleRead) {
+    // No hot-plug listener: nothing tells the engine the cable went, as with a device
+    // whose removal the hot-plug rules do not act on.
+    const sim::UnitId cable = bus.PlugCable(NewMouse(), kProCable);
+    ASSERT_TRUE(engine.Start());
+    ASSERT_TRUE(view.WaitFor(ReadDone()));
+    view.Clear();
+
+    bus.Pull(cable);
+    ASSERT_TRUE(view.WaitFor("ShowLayout NoDevice"));
+    EXPECT_TRUE(view.Has("SetPanelText 50"));
+    EXPECT_FALSE(session.Snapshot().interfacesPresent);
+}
+
 TEST_F(WorkerEngine, IdleWorkerFollowsTheReceiversMouse) {
     const sim::UnitId receiver = bus.PlugReceiver(NewMouse(), kProReceiver);
     RegisterMarker();

@@ -438,10 +438,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     setvbuf(stdout, nullptr, _IOLBF, 0);
-    // A cable has the pointer, configuration (FF01/0010) and upgrade collections; a
-    // receiver the pointer and a configuration collection on 0001/0000.
+    // Both have the pointer, a configuration collection (a cable FF01/0010, a receiver
+    // 0001/0000) and the upgrade collection (FFEF/0000) with their own ids.
     const bool receiver = o.kind == "receiver";
-    const std::size_t nodes = receiver ? 2 : 3;
+    const std::size_t nodes = 3;
     const std::uint16_t configPage = receiver ? 0x0001 : 0xFF01;
     const std::uint16_t configUsage = receiver ? 0x0000 : 0x0010;
     const std::string record = o.workDir + "/record-" + o.kind + ".txt";
@@ -524,7 +524,7 @@ int main(int argc, char** argv) {
         accepted[0].usage != configUsage)
         Fail("usage", "the configuration filter accepted %zu interfaces, expected only %04x/%04x",
              accepted.size(), configPage, configUsage);
-    if (upgrade.size() != (receiver ? 0u : 1u))
+    if (upgrade.size() != 1u)
         Fail("usage", "%zu upgrade collections (FFEF/0000)", upgrade.size());
 
     std::vector<Bytes> configSent;  // as the device must receive them
@@ -619,7 +619,7 @@ int main(int argc, char** argv) {
             }
         }
 
-        if (failures == 0 && !receiver) {
+        if (failures == 0) {
             const Interface& up = upgrade[0];
             const auto upDescriptor = ReportDescriptorOf(up.path);
             const auto upLength =
@@ -694,9 +694,9 @@ int main(int argc, char** argv) {
         Fail("record", "%zu config outputs recorded, %zu sent", configOut, configSent.size());
     if (upgradeOut != upgradeSent.size())
         Fail("record", "%zu upgrade outputs recorded, %zu sent", upgradeOut, upgradeSent.size());
-    for (const char* expected : {"event config open", "event config close",
-                                 "event config destroyed", "event pointer destroyed",
-                                 receiver ? "event config destroyed" : "event upgrade destroyed"})
+    for (const char* expected :
+         {"event config open", "event config close", "event config destroyed",
+          "event pointer destroyed", "event upgrade destroyed"})
         if (!Contains(events, expected))
             Fail("record", "no '%s' line", expected);
     if (!configSent.empty() && failures == 0) {

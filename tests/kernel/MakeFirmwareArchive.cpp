@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     zip_fileinfo info{};
     bool ok = zipOpenNewFileInZip(zip, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr,
                                   Z_DEFLATED, Z_DEFAULT_COMPRESSION) == ZIP_OK;
-    ok = ok && zipWriteInFileInZip(zip, image.data(), static_cast<unsigned>(image.size())) == ZIP_OK;
+    ok =
+        ok && zipWriteInFileInZip(zip, image.data(), static_cast<unsigned>(image.size())) == ZIP_OK;
     ok = zipCloseFileInZip(zip) == ZIP_OK && ok;
     ok = zipClose(zip, nullptr) == ZIP_OK && ok;
     return ok ? 0 : 1;

@@ -58,10 +58,11 @@ TEST(VirtualMouseCollections, PointerIsPlainMouseWithoutOutputReport) {
     EXPECT_FALSE(quillora::OutputReportLength(layout.descriptor, 0));
 }
 
-TEST(VirtualMouseCollections, ReceiverHasPointerAndGenericDesktopConfigurationOnly) {
+TEST(VirtualMouseCollections, ReceiverHasPointerGenericDesktopConfigurationAndUpgrade) {
     const auto receiver = CollectionsOf(DeviceKind::Receiver);
-    ASSERT_EQ(receiver.size(), 2u);
+    ASSERT_EQ(receiver.size(), 3u);
     EXPECT_EQ(receiver[0].channel, Channel::Pointer);
+    EXPECT_EQ(receiver[2].channel, Channel::Upgrade);
     const auto& config = Find(DeviceKind::Receiver, Channel::Configuration);
     const auto top = quillora::TopLevelCollection(config.descriptor);
     ASSERT_TRUE(top);

@@ -27,7 +27,7 @@ run() {  # run DATA_DIR ARGS...
 }
 
 mkfifo /tmp/ready
-$vm receiver --ready /tmp/ready --record /tmp/record.txt --state /tmp/mouse.state \
+$vm receiver --model-code QH01 --ready /tmp/ready --record /tmp/record.txt --state /tmp/mouse.state \
   --upgrade-image /tmp/upgraded.bin &
 vmpid=$!
 read -r word nodes < /tmp/ready
@@ -47,18 +47,18 @@ echo "guest: DPI write"
 run /tmp/d1 dpi level 0 1234 || fail "dpi level exit $?"
 # Rounded down to the sensor's step of 50 before it is stored and sent.
 [ "$(run /tmp/d2 get dpi_group0_value)" = 1200 ] || fail "a fresh read does not give 1200"
-grep -q '^out config 33 00 03 ' /tmp/record.txt || fail "no DPI level report in the record"
+grep -q '^out config [0-9]* 00 03 ' /tmp/record.txt || fail "no DPI level report in the record"
 
 echo "guest: button write"
 run /tmp/d1 button 2 keyboard --ctrl C || fail "button exit $?"
-grep -q '^out config 65 00 09 ' /tmp/record.txt || fail "no button table report in the record"
+grep -q '^out config [0-9]* 00 09 ' /tmp/record.txt || fail "no button table report in the record"
 
 echo "guest: macro transfer"
 id=$(run /tmp/d1 macro new)
 [ -n "$id" ] || fail "macro new printed no id"
-before_macro=$(grep -c '^out config 65 00 08 ' /tmp/record.txt)
+before_macro=$(grep -c '^out config [0-9]* 00 08 ' /tmp/record.txt)
 run /tmp/d1 button 3 macro "$id" || fail "button macro exit $?"
-after_macro=$(grep -c '^out config 65 00 08 ' /tmp/record.txt)
+after_macro=$(grep -c '^out config [0-9]* 00 08 ' /tmp/record.txt)
 [ "$after_macro" -gt "$before_macro" ] || fail "no macro report in the record"
 
 echo "guest: firmware check and upgrade"
@@ -75,9 +75,17 @@ kill -TERM $vmpid
 wait $vmpid
 
 echo "guest: hot-plug seen by watch"
-run /tmp/d3 watch 60 > /tmp/watch.txt 2>/tmp/watch.err &
+$cli --app-dir /app --data-dir /tmp/d3 --config-dir /tmp/config watch 60 \
+  > /tmp/watch.txt 2>/tmp/watch.err &
 watchpid=$!
-$vm receiver --ready /tmp/ready --state /tmp/mouse.state &
+# Arrivals count from the moment the watch says it is on.
+waited=0
+until grep -q '^watching' /tmp/watch.txt || [ $waited -ge 300 ]; do
+  sleep 0.1
+  waited=$((waited + 1))
+done
+grep -q '^watching (hot-plug: kernel)' /tmp/watch.txt || fail "watch did not start on kernel events"
+$vm receiver --model-code QH01 --ready /tmp/ready --state /tmp/mouse.state &
 vmpid=$!
 read -r word nodes < /tmp/ready
 waited=0

@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "support/JsonValue.h"
 #include "support/CliRunner.h"
+#include "support/JsonValue.h"
 #include "unit/update/TestHttpServer.h"
 #include "unit/update/ZipBuilder.h"
 
@@ -249,24 +249,32 @@ TEST_F(ServedCommandsTest, FirmwareCheckReportsWithoutInstalling) {
     EXPECT_FALSE(Requested(kArchive));  // the notice is never accepted
 }
 
-TEST_F(ServedCommandsTest, FirmwareUpgradeOnlyWhenNewerAndFailsWithoutAnUpgradeInterface) {
+TEST_F(ServedCommandsTest, FirmwareUpgradeOnlyWhenNewerThroughTheReceiversUpgradeInterface) {
     server.Serve("/fw/mouse/version", {200, "105"});
     const CliRun same = Served("--simulate receiver --json firmware upgrade");
     EXPECT_EQ(same.exitCode, 1) << same.err;
     EXPECT_FALSE(Json(same)["newer"].boolean);
     EXPECT_FALSE(Requested(kArchive));
 
-    // Newer: downloaded, but the receiver has no upgrade interface to write it to.
+    // Newer: downloaded and written to the receiver's upgrade interface: the start
+    // report, three data reports for 100 bytes (48 + 48 + 4) and the end report.
     server.Serve("/fw/mouse/version", {200, "106"});
     const std::string zip = dir.Path() + "firmware.zip";
     ASSERT_TRUE(WriteZip(zip, {{"firmware     -106.bin", std::string(100, '\x5A')}}));
     server.Serve(kArchive, {200, TempDir::ReadFile(zip)});
     const CliRun newer = Served("--simulate receiver --wire-log '" + dir.Path() +
                                 "wire.log' --json firmware upgrade");
-    EXPECT_EQ(newer.exitCode, 3) << newer.err;
+    EXPECT_EQ(newer.exitCode, 0) << newer.err;
     EXPECT_TRUE(Json(newer)["newer"].boolean);
     EXPECT_TRUE(Requested(kArchive));
-    EXPECT_EQ(TempDir::ReadFile(dir.Path() + "wire.log").find("W U"), std::string::npos);
+    const std::string wire = TempDir::ReadFile(dir.Path() + "wire.log");
+    size_t upgradeReports = 0;
+    for (size_t at = wire.find("W U 05 02 "); at != std::string::npos;
+         at = wire.find("W U 05 02 ", at + 1))
+        ++upgradeReports;
+    EXPECT_EQ(upgradeReports, 5u) << wire;
+    EXPECT_NE(wire.find("W U 05 02 02 00 01 FF"), std::string::npos) << "no start report";
+    EXPECT_NE(wire.find("W U 05 02 06 00 02 FF"), std::string::npos) << "no end report";
 }
 
 TEST_F(ServedCommandsTest, FirmwareCheckWithoutAnswerOrMouseExitsThree) {

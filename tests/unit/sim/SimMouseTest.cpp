@@ -268,14 +268,14 @@ TEST_F(SimBusTest, PlugAndPullNotifyEachCollection) {
     std::vector<BusEvent> events;
     bus.SetListener([&](const BusEvent& e) { events.push_back(e); });
     UnitId receiver = bus.PlugReceiver(std::make_shared<SimMouse>(), kReceiverId);
-    ASSERT_EQ(events.size(), 2u);
+    ASSERT_EQ(events.size(), 3u);
     for (const BusEvent& e : events) {
         EXPECT_EQ(e.kind, BusEventKind::Arrived);
         EXPECT_EQ(e.unit, receiver);
         EXPECT_EQ(e.collection.product_id, kReceiverId.product_id);
     }
-    EXPECT_EQ(bus.Enumerate(kReceiverId.vendor_id, kReceiverId.product_id).size(), 2u);
-    EXPECT_EQ(bus.Enumerate(0, 0).size(), 5u);
+    EXPECT_EQ(bus.Enumerate(kReceiverId.vendor_id, kReceiverId.product_id).size(), 3u);
+    EXPECT_EQ(bus.Enumerate(0, 0).size(), 6u);
 
     events.clear();
     EXPECT_TRUE(bus.Pull(unit));

@@ -239,9 +239,15 @@ TEST_F(UpgradeTargetTest, VanishesMidTransferAndKeepsItsRecord) {
     EXPECT_EQ(rec.image, Counting(0x00, 48));
 }
 
-TEST_F(UpgradeTargetTest, OnlyCablesHaveOne) {
+TEST_F(UpgradeTargetTest, CablesAndReceiversHaveOneUnlessTheirIdentitySaysNot) {
     UnitId receiver = bus.PlugReceiver(std::make_shared<SimMouse>(), kReceiverId);
-    EXPECT_FALSE(bus.UpgradeRecordOf(receiver).has_value());
+    EXPECT_TRUE(bus.UpgradeRecordOf(receiver).has_value());
+    UsbIdentity old = kReceiverId;
+    old.product_id = 0x0003;
+    old.upgrade_interface = false;
+    UnitId without = bus.PlugReceiver(std::make_shared<SimMouse>(), old);
+    EXPECT_FALSE(bus.UpgradeRecordOf(without).has_value());
+    EXPECT_EQ(bus.Enumerate(old.vendor_id, old.product_id).size(), 2u);
     EXPECT_FALSE(bus.UpgradeRecordOf(999).has_value());
 }
 

@@ -509,7 +509,7 @@ TEST_F(FirmwareUpgradeTaskTest, WhatTheWireCarries) {
 TEST_F(FirmwareUpgradeTaskTest, FailuresOnTheWayToTheMouse) {
     struct Case {
         const char* name;
-        bool receiverOnly;  // no upgrade interface: the receiver has none
+        bool receiverOnly;  // a receiver whose identity has no upgrade interface
         sim::UpgradeFaults faults;
         FirmwareUpgradeResult result;
         bool started, ended;
@@ -573,7 +573,9 @@ TEST_F(FirmwareUpgradeTaskTest, FailuresOnTheWayToTheMouse) {
         view.Clear();
         bus.Pull(unit);
         if (c.receiverOnly) {
-            unit = bus.PlugReceiver(std::make_shared<sim::SimMouse>(), kReceiver);
+            sim::UsbIdentity withoutUpgrade = kReceiver;
+            withoutUpgrade.upgrade_interface = false;
+            unit = bus.PlugReceiver(std::make_shared<sim::SimMouse>(), withoutUpgrade);
             Discover();
         } else {
             unit = PlugCable();
