@@ -71,6 +71,13 @@ echo "guest: firmware upgrade of $(wc -c < /www/image.bin) bytes took $(awk "BEG
 cmp /tmp/upgraded.bin /www/image.bin || fail "the mouse received another image"
 echo "guest: upgrade reports: $(grep -c '^out upgrade ' /tmp/record.txt)"
 
+# Every report reached the mouse at its collection's full length: the configuration
+# collection's 64 bytes after report ID 0, the upgrade collection's 63 after ID 5.
+short=$(grep '^out config ' /tmp/record.txt | grep -vc '^out config 65 00 ')
+[ "$short" -eq 0 ] || fail "$short configuration reports not padded to 64 bytes"
+short=$(grep '^out upgrade ' /tmp/record.txt | grep -vc '^out upgrade 64 05 ')
+[ "$short" -eq 0 ] || fail "$short upgrade reports not 64 bytes with report ID 5"
+
 kill -TERM $vmpid
 wait $vmpid
 
