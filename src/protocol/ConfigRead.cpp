@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "app/Decimal.h"
 #include "app/Trace.h"
 #include "app/Utf8.h"
 #include "device/DeviceInfo.h"
@@ -84,7 +85,12 @@ void QuerySettings(DeviceContext& context, int profile, int sensor, ReadKind kin
     if (auto r = Query(context, cmd::kGetSensorOptions)) {
         if (auto options = DecodeSensorOptions(Bytes(*r))) {
             set("liftoff_height", options->liftoff_height);
-            set("sensor_flag", options->sensor_flags);
+            // The mouse holds two of the three sensor options; the third (bit 16) lives
+            // only in the profile, so the read keeps it rather than clearing it.
+            constexpr int kStoredOnlyOption = 16;
+            std::u16string stored;
+            store.GetSetting(profile, "sensor_flag", stored);
+            set("sensor_flag", options->sensor_flags | (DecimalToInt(stored) & kStoredOnlyOption));
         }
     }
     if (auto r = Query(context, cmd::kGetPowerOptions)) {

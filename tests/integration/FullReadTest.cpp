@@ -74,7 +74,8 @@ TEST_F(FullRead, StoresExactlyWhatTheMouseReports) {
         {"dpi_group0_rgb", 0x10 + 0x11 * 256 + 0x12 * 65536},
         {"dpi_group5_rgb", 0x1F + 0x20 * 256 + 0x21 * 65536},
         {"liftoff_height", 2},
-        {"sensor_flag", 12},
+        // Bits 8 and 4 from the mouse; bit 16 of the fresh profile's 53 is kept.
+        {"sensor_flag", 28},
         {"sleep_light", 20},
         {"move_wakeup", 0},
         {"move_closelight", 1},
@@ -166,6 +167,31 @@ TEST_F(FullRead, QueriedOncePerRunAndAgainAfterTheReadSetIsCleared) {
     session.Update([](DeviceState& s) { s.devicesRead.clear(); });
     EXPECT_TRUE(ReadDeviceConfig(context));
     EXPECT_EQ(IntSetting("report_rate"), 4);
+}
+
+TEST_F(FullRead, TheSensorOptionTheMouseDoesNotHoldSurvivesTheRead) {
+    auto mouse = std::make_shared<sim::SimMouse>(Reported());
+    bus.PlugCable(mouse, kProCable);
+    Discover();
+    const int profile = session.Snapshot().currentProfile;
+
+    const struct {
+        int stored;
+        std::array<std::uint8_t, 2> switches;  // the mouse's two option bytes
+        int read;
+    } cases[] = {
+        {16, {0, 0}, 16}, {0, {1, 1}, 12}, {28, {0, 1}, 20}, {12, {0, 0}, 0}, {16, {1, 0}, 24},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(store.SetSetting(profile, "sensor_flag", IntToDecimal(c.stored)));
+        sim::MouseSettings changed = mouse->Settings();
+        changed.sensor_switches = c.switches;
+        mouse->SetSettings(changed);
+        session.Update([](DeviceState& s) { s.devicesRead.clear(); });
+        link.EnumerateDevice();  // the device record afresh
+        ASSERT_TRUE(ReadDeviceConfig(context));
+        EXPECT_EQ(IntSetting("sensor_flag"), c.read) << "stored " << c.stored;
+    }
 }
 
 TEST_F(FullRead, AReceiverWhoseMouseIsOffReadsNothing) {

@@ -140,6 +140,8 @@ TEST_F(DpiCommandsTest, SensorAndPowerOptionsReachTheMouse) {
         {"sleep 120", "sleep_light", "120"},       {"wakeup 0", "move_wakeup", "0"},
         {"closelight 1", "move_closelight", "1"},  {"response 25", "button_respondtime", "20"},
         {"response 3", "button_respondtime", "3"},
+        // The third option lives only in the profile and survives the next run's read.
+        {"sensor-options 1 0 1", "sensor_flag", "20"},
     };
     for (const Case& c : cases) {
         auto json = Json(std::string("--simulate cable ") + c.command, 0);
