@@ -1,43 +1,20 @@
 // Runs the built quillora-cli as a user would, on the simulated mouse.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
 #include <string>
 
-#include "support/TempDir.h"
+#include "support/CliRunner.h"
 
 namespace {
 
+using quillora::testing::CliRun;
 using quillora::testing::TempDir;
 
-struct CliRun {
-    int exitCode = -1;
-    std::string out;
-};
-
-CliRun RunCli(const std::string& arguments) {
-    const std::string command = std::string(QUILLORA_CLI) + " " + arguments + " 2>/dev/null";
-    CliRun run;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return run;
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        run.out.append(buffer, n);
-    const int status = ::pclose(pipe);
-    run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-class CliProgram : public ::testing::Test {
+class CliProgram : public quillora::testing::CliTest {
   protected:
-    TempDir dir;
-    std::string Folders() const {
-        return "--app-dir " + std::string(QUILLORA_SOURCE_DIR) + "/data --data-dir " + dir.Path() +
-               "data --config-dir " + dir.Path() + "config";
+    CliRun RunCli(const std::string& arguments) const {
+        return quillora::testing::RunCliCommand(arguments, dir.Path() + "stderr.txt");
     }
 };
 
