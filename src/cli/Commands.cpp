@@ -35,18 +35,6 @@ const std::vector<Command>& AllCommands() {
          "Prints the stored value of one setting of the current profile, for example\n"
          "'get dpi_group0_value'. Exit 2 for a name that is not a setting.",
          &RunGet},
-        {"watch", "watch [SECONDS]", "follow hot-plug and the mouse's own reports",
-         "Keeps the engine running and prints one line per event: arrival and removal of a\n"
-         "configuration interface, connection (a model going online or offline), battery\n"
-         "and DPI level changes. Ends after SECONDS, or on Ctrl+C (SIGINT) or SIGTERM.\n"
-         "With --simulate, lines on standard input drive the simulated devices:\n"
-         "  plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N\n"
-         "Exits 0 whatever it sees.",
-         &RunWatch},
-        {"button", "button KEY FUNCTION [ARGS]", "assign a function to a button (or reset-all)",
-         kButtonHelp, &RunButton},
-        {"macro", kMacroUsage, "list, create, rename, delete, edit, export and import macros",
-         kMacroHelp, &RunMacro},
         {"dpi", "dpi level I VALUE | count N | select I | color I #RRGGBB | reset",
          "the DPI levels, their count and colours",
          "dpi level I VALUE   types VALUE into level I (from 0): rounded down to the sensor's\n"
@@ -82,6 +70,10 @@ const std::vector<Command>& AllCommands() {
          "Turns the lights off while moving (1) or not (0).", &RunCloseLight},
         {"response", "response N", "the button response time",
          "Sets the button response time; N is bounded to 0 to 20.", &RunResponse},
+        {"button", "button KEY FUNCTION [ARGS]", "assign a function to a button (or reset-all)",
+         kButtonHelp, &RunButton},
+        {"macro", kMacroUsage, "list, create, rename, delete, edit, export and import macros",
+         kMacroHelp, &RunMacro},
         {"light", "light mode M | brightness B | speed S | color #RRGGBB [--slot K] | reset",
          "the lighting mode and its brightness, speed and colours",
          "light mode M        makes lighting mode M (0 is off) active\n"
@@ -101,6 +93,14 @@ const std::vector<Command>& AllCommands() {
          &RunUpdate},
         {"restore-defaults", "restore-defaults", "the model's factory defaults, to the mouse",
          kRestoreDefaultsHelp, &RunRestoreDefaults},
+        {"watch", "watch [SECONDS]", "follow hot-plug and the mouse's own reports",
+         "Keeps the engine running and prints one line per event: arrival and removal of a\n"
+         "configuration interface, connection (a model going online or offline), battery\n"
+         "and DPI level changes. Ends after SECONDS, or on Ctrl+C (SIGINT) or SIGTERM.\n"
+         "With --simulate, lines on standard input drive the simulated devices:\n"
+         "  plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N\n"
+         "Exits 0 whatever it sees.",
+         &RunWatch},
     };
     return commands;
 }
@@ -133,11 +133,18 @@ std::string OverviewHelp() {
         "  --json              one JSON object per command on stdout\n"
         "\n"
         "commands:\n";
+    // The summary in a column of its own; a usage too long for its column gets a
+    // line to itself.
+    constexpr size_t kColumn = 23;
     for (const Command& command : AllCommands()) {
         std::string line = std::string("  ") + command.usage;
-        if (line.size() < 22)
-            line.resize(22, ' ');
-        text += line + " " + command.summary + "\n";
+        if (line.size() >= kColumn)
+            line += "\n";
+        else
+            line.resize(kColumn, ' ');
+        if (line.back() == '\n')
+            line += std::string(kColumn, ' ');
+        text += line + command.summary + "\n";
     }
     text += "\n'quillora-cli COMMAND --help' describes one command.\n";
     text += "Exit codes: 0 done, 1 refused, 2 bad usage, 3 device exchange failed or no device.\n";
