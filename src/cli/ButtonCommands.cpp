@@ -209,8 +209,10 @@ PageEffects Assign(PageCommand& page, ButtonPage& buttons, const ButtonRequest& 
     // on the page, so the primary button is refused whatever the value.
     if (buttons.CurrentKey() != 0) {
         const int row = FunctionRowIndex(request.category);
+        // Rows() builds the rows afresh: keep them alive while the loop reads them.
+        const std::vector<FunctionRow> rows = buttons.Rows();
         bool offered = false;
-        for (const RowItem& item : buttons.Rows()[row].items)
+        for (const RowItem& item : rows[row].items)
             offered = offered || item.data == request.value;
         if (!offered) {
             refusal = request.category == kCategoryMacro
