@@ -1,0 +1,445 @@
+#include "ui/MainWindowController.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+
+#include "app/Trace.h"
+#include "pages/DeviceInfoPage.h"
+#include "pages/Profiles.h"
+#include "pages/RestoreDefaults.h"
+#include "pages/SettingsPage.h"
+#include "ui/BatteryIndicator.h"
+#include "ui/DeviceInfoPageView.h"
+#include "ui/DeviceListWidget.h"
+#include "ui/DeviceMainDlg.h"
+#include "ui/DpiNotice.h"
+#include "ui/DpiPageDisplay.h"
+#include "ui/PopupRegistry.h"
+#include "ui/ProfileChooserPopup.h"
+#include "ui/ProgressWindow.h"
+#include "ui/SaveIndicator.h"
+#include "ui/SettingsPageView.h"
+#include "ui/SkinImages.h"
+#include "ui/SkinnedMessageBox.h"
+#include "ui/Texts.h"
+#include "update/FirmwareUpgrade.h"
+
+namespace quillora::ui {
+namespace {
+
+constexpr int kTextSaving = 630;
+constexpr int kTextNewVersion = 582;
+constexpr int kTextUpdateQuestion = 583;
+constexpr int kTextUpdateCaption = 581;
+constexpr int kTextFirmwareCaption = 551;
+constexpr int kButtonPageIndex = 1;
+
+QString Qt16(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// "<first character>.<last two characters>" of a version written as digits ("105" → "1.05").
+QString FirmwareVersionText(const QString& version) {
+    if (version.size() < 3) {
+        return version;
+    }
+    return version.left(1) + QLatin1Char('.') + version.right(2);
+}
+
+}  // namespace
+
+MainWindowController::MainWindowController(DeviceMainDlg& window, PageContext& pages,
+                                           const InterfaceTexts& texts, const SkinImages& skin,
+                                           OpenDevice openDevice, QObject* parent)
+    : QObject(parent),
+      window_(window),
+      pages_(pages),
+      texts_(texts),
+      skin_(skin),
+      openDevice_(std::move(openDevice)),
+      saveIndicator_(new SaveIndicator(skin, &window)),
+      dpiNotice_(new DpiNotice(skin, &window)) {
+    window_.Popups().Register(saveIndicator_);
+    window_.Popups().Register(dpiNotice_);
+    connect(window_.DeviceList(), &DeviceListWidget::deviceActivated, this,
+            &MainWindowController::OpenTile);
+    connect(&window_, &DeviceMainDlg::profileRequested, this, &MainWindowController::ProfileButton);
+    connect(&window_, &DeviceMainDlg::restoreDefaultsRequested, this,
+            &MainWindowController::RestoreDefaultsButton);
+    connect(&window_, &DeviceMainDlg::settingsRequested, &window_,
+            &DeviceMainDlg::ShowSettingsPage);
+    SetAllTexts();
+}
+
+MainWindowController::~MainWindowController() = default;
+
+QString MainWindowController::Text(int number) const {
+    return ui::Text(texts_, number);
+}
+
+void MainWindowController::FillDeviceList(const DeviceCatalog& catalog) {
+    DeviceListWidget& list = *window_.DeviceList();
+    list.Clear();
+    for (const CatalogModel& model : catalog.models) {
+        if (model.deviceType <= 0) {
+            continue;
+        }
+        const int index =
+            list.AddDevice(Qt16(model.name), model.deviceType, skin_.Pixmap(Qt16(model.imagePath)));
+        list.SetOnline(index, false);
+        list.SetBattery(index, -1, false);
+    }
+    window_.RefreshHomeState();
+}
+
+void MainWindowController::AddDevicePages(
+    const std::vector<std::pair<int /*tab id*/, PageView*>>& pages) {
+    for (const auto& [tabId, page] : pages) {
+        devicePages_[tabId] = page;
+        window_.AddPage(tabId, page);
+    }
+}
+
+void MainWindowController::SetSettingsView(SettingsPageView* view) {
+    settingsView_ = view;
+    window_.SetSettingsPage(view);
+}
+
+void MainWindowController::SetDeviceInfoView(DeviceInfoPageView* view) {
+    deviceInfoView_ = view;
+    window_.AddPage(7, view);
+}
+
+void MainWindowController::SetAllTexts() {
+    window_.SetAllTexts();
+    RefreshProfileTitle();
+    saveIndicator_->SetText(Text(kTextSaving));
+    dpiNotice_->SetCloseToolTip(Text(5));
+    for (const auto& [tabId, page] : devicePages_) {
+        page->SetAllTexts();
+    }
+    if (settingsView_ != nullptr) {
+        settingsView_->SetAllTexts();
+    }
+    if (deviceInfoView_ != nullptr) {
+        deviceInfoView_->SetAllTexts();
+    }
+}
+
+void MainWindowController::RefreshProfileTitle() {
+    if (CurrentProfile(pages_) == 0) {
+        window_.SetProfileTitle(Text(61));
+        return;
+    }
+    window_.SetProfileTitle(Qt16(Profiles(pages_).Title()));
+}
+
+int MainWindowController::TileIndexOf(int deviceType) const {
+    const DeviceListWidget& list = *window_.DeviceList();
+    for (int index = 0; index < list.Count(); ++index) {
+        if (list.DataAt(index) == deviceType) {
+            return index;
+        }
+    }
+    return -1;
+}
+
+void MainWindowController::OpenTile(int index) {
+    const int deviceType = window_.DeviceList()->DataAt(index);
+    if (deviceType < 0) {
+        return;
+    }
+    const OpenDeviceResult result = openDevice_(deviceType);
+    if (!result.opened) {
+        SkinnedMessageBox::Show(&window_, texts_, result.messageTitle, result.messageText,
+                                kMessageBoxOk);
+        return;
+    }
+    window_.SetStateText(result.panelText);
+    window_.ShowDevicePages(kButtonPageIndex);
+    RefreshProfileTitle();
+}
+
+void MainWindowController::ProfileButton() {
+    Profiles profiles(pages_);
+    const PageEffects refused = profiles.ProfileButton();
+    if (refused.refused) {
+        Apply(refused);
+        return;
+    }
+    auto* chooser = new ProfileChooserPopup(
+        pages_,
+        [this](const std::vector<ChooserRequest>& requests) { CarryChooserRequests(requests); },
+        &window_);
+    chooser_ = chooser;
+    window_.Popups().Register(chooser);
+    const QWidget* anchor = window_.findChild<QWidget*>(QStringLiteral("profileButton"));
+    chooser->ShowAbove(anchor != nullptr ? *anchor : static_cast<QWidget&>(window_));
+}
+
+void MainWindowController::CarryChooserRequests(const std::vector<ChooserRequest>& requests) {
+    const ProfileAction action = Profiles(pages_).Carry(requests);
+    window_.SetProfileTitle(Qt16(action.title));
+    Apply(action.effects);
+    if (action.imported || !action.effects.queuedTasks.empty()) {
+        for (const auto& [tabId, page] : devicePages_) {
+            page->Refresh();
+        }
+    }
+}
+
+void MainWindowController::RestoreDefaultsButton() {
+    Apply(RestoreDefaults(pages_));
+}
+
+void MainWindowController::ShowMessages(const std::vector<PageMessage>& messages) {
+    for (const PageMessage& message : messages) {
+        SkinnedMessageBox::Show(&window_, texts_, message.titleText, message.messageText,
+                                kMessageBoxOk);
+    }
+}
+
+void MainWindowController::Apply(const PageEffects& effects) {
+    if (effects.saveIndicator) {
+        saveIndicator_->ShowNow();
+    }
+    if (effects.dpiNotice) {
+        dpiNotice_->ShowValue(*effects.dpiNotice);
+    }
+    ShowMessages(effects.messages);
+}
+
+void MainWindowController::SetAllTilesOffline() {
+    DeviceListWidget& list = *window_.DeviceList();
+    for (int index = 0; index < list.Count(); ++index) {
+        list.SetOnline(index, false);
+    }
+}
+
+void MainWindowController::SetTileState(int deviceType, int linkKind, int online) {
+    const int index = TileIndexOf(deviceType);
+    window_.DeviceList()->SetWireless(index, linkKind == 1);
+    window_.DeviceList()->SetOnline(index, online != 0);
+}
+
+void MainWindowController::SetTileVersion(int deviceType, const std::u16string& version) {
+    window_.DeviceList()->SetVersion(TileIndexOf(deviceType), Qt16(version));
+}
+
+void MainWindowController::SetTileBattery(int deviceType, int first, int second) {
+    // The tile takes (level, charging).
+    window_.DeviceList()->SetBattery(TileIndexOf(deviceType), first, second != 0);
+}
+
+void MainWindowController::SelectTile(int deviceType) {
+    window_.DeviceList()->Select(TileIndexOf(deviceType));
+}
+
+void MainWindowController::ShowLayout(DeviceLayout layout) {
+    switch (layout) {
+        case DeviceLayout::NoDevice:
+        case DeviceLayout::DeviceList:
+            window_.SetStateText(50);
+            window_.ShowHomePage();
+            break;
+        case DeviceLayout::Connected:
+        case DeviceLayout::DevicePages:
+            window_.ShowDevicePages(kButtonPageIndex);
+            break;
+    }
+}
+
+void MainWindowController::SetPanelText(int textNumber) {
+    window_.SetStateText(textNumber);
+}
+
+void MainWindowController::SetBattery(int first, int second) {
+    // The indicator is handed (level, charging) by the connection report and (charging,
+    // level) by the device information record; the level is the value in 1..100 that is
+    // not a mere flag, so a 0/1 first value with a level second is read the other way.
+    const bool swapped = (first == 0 || first == 1) && second > 1;
+    const int level = swapped ? second : first;
+    const bool charging = swapped ? first != 0 : (second == 1);
+    window_.Battery()->SetLevel(level);
+    window_.Battery()->SetCharging(charging);
+}
+
+void MainWindowController::LeaveSettingsPage() {
+    window_.LeaveSettingsPage();
+}
+
+void MainWindowController::CloseTransientWindows() {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (auto* box = qobject_cast<SkinnedMessageBox*>(widget);
+            box != nullptr && box->isVisible()) {
+            box->done(kMessageBoxResultCancel);
+        }
+    }
+    if (chooser_) {
+        chooser_->close();
+    }
+    dpiNotice_->hide();
+}
+
+void MainWindowController::DescriptionLoaded() {
+    const DeviceDescription description = CurrentDescription(pages_);
+    const int lightingIndex = 4;
+    window_.TabBar()->setTabVisible(lightingIndex, description.lighting);
+    RefreshPages(kRefreshProfiles | kRefreshButtons | kRefreshMacros | kRefreshDpi |
+                 kRefreshLighting | kRefreshDeviceInfo);
+}
+
+void MainWindowController::RefreshPages(unsigned pages) {
+    if ((pages & kRefreshProfiles) != 0) {
+        RefreshProfileTitle();
+    }
+    const std::pair<unsigned, int> byPage[] = {
+        {kRefreshButtons, 2}, {kRefreshDpi, 3}, {kRefreshMacros, 4}, {kRefreshLighting, 5}};
+    for (const auto& [bit, tabId] : byPage) {
+        const auto page = devicePages_.find(tabId);
+        if ((pages & (bit | kRefreshProfiles)) != 0 && page != devicePages_.end()) {
+            page->second->Refresh();
+        }
+    }
+    if ((pages & (kRefreshDeviceInfo | kRefreshFirmwareVersion)) != 0 && deviceInfoView_) {
+        deviceInfoView_->Refresh();
+    }
+}
+
+void MainWindowController::ConfigureDpiSlider(int positions, int stepMode,
+                                              const std::u16string& minText,
+                                              const std::u16string& maxText) {
+    if (dpiDisplay_ != nullptr) {
+        dpiDisplay_->ConfigureSlider(positions, stepMode, Qt16(minText), Qt16(maxText));
+    }
+}
+
+void MainWindowController::ShowDpiLevelCount(int count) {
+    if (dpiDisplay_ != nullptr) {
+        dpiDisplay_->ShowLevelCount(count);
+    }
+}
+
+void MainWindowController::SelectDpiLevel(int level, int sliderPosition) {
+    if (dpiDisplay_ != nullptr) {
+        dpiDisplay_->SelectLevel(level, sliderPosition);
+    }
+}
+
+void MainWindowController::ShowDpiNotice(int dpi) {
+    if (CurrentDescription(pages_).showDpiTips) {
+        dpiNotice_->ShowValue(dpi);
+    }
+}
+
+void MainWindowController::SetAppUpdateStatus(const std::u16string& label, bool updateEnabled) {
+    if (settingsView_ != nullptr) {
+        settingsView_->SetUpdateStatus(Qt16(label), updateEnabled);
+    }
+}
+
+void MainWindowController::SetFirmwareUpdateStatus(const std::u16string& label,
+                                                   bool upgradeEnabled) {
+    if (deviceInfoView_ != nullptr) {
+        deviceInfoView_->SetFirmwareStatus(Qt16(label), upgradeEnabled);
+    }
+}
+
+void MainWindowController::PostVersionNotice(VersionNotice kind) {
+    const DeviceState state = pages_.device.session.Snapshot();
+    SkinnedMessageBox::Content question;
+    question.type = kMessageBoxOkCancel;
+    question.okText = Text(23);
+    question.cancelText = Text(25);
+    if (kind == VersionNotice::Application) {
+        question.title = Text(kTextUpdateCaption);
+        question.message = QStringLiteral("%1:V%2, %3")
+                               .arg(Text(kTextNewVersion), Qt16(state.newestAppVersion),
+                                    Text(kTextUpdateQuestion));
+    } else {
+        question.title = Text(kTextFirmwareCaption);
+        question.message =
+            QStringLiteral("%1:V%2, %3")
+                .arg(Text(kTextNewVersion), FirmwareVersionText(Qt16(state.newestFirmwareVersion)),
+                     Text(kTextUpdateQuestion));
+    }
+    if (SkinnedMessageBox::Show(&window_, question) != kMessageBoxResultOk) {
+        return;
+    }
+    if (kind == VersionNotice::Application) {
+        const PageEffects effects = AcceptUpdateNotice(pages_);
+        Apply(effects);
+        if (effects.queuedTasks.empty()) {
+            return;
+        }
+        if (!download_) {
+            download_ = new ProgressWindow(QStringLiteral("UpdateProcessDlg"), &window_);
+            window_.Popups().Register(download_);
+        }
+        download_->SetProgress(0, QString());
+        download_->Open();
+        return;
+    }
+    const PageEffects effects = DeviceInfoPage(pages_).AcceptFirmwareNotice();
+    Apply(effects);
+    if (effects.queuedTasks.empty()) {
+        return;
+    }
+    if (upgrade_) {
+        upgrade_->deleteLater();
+    }
+    upgrade_ = new ProgressWindow(QStringLiteral("UpgradeDlg"), &window_);
+    window_.Popups().Register(upgrade_);
+    upgrade_->Open();
+    // The mouse must not be cut off halfway through its firmware: exit waits.
+    upgradeRunning_ = true;
+    if (exitBlocker_) {
+        exitBlocker_(true);
+    }
+}
+
+void MainWindowController::PostDownloadProgress(int percent) {
+    if (!download_) {
+        return;
+    }
+    if (percent < 0) {
+        download_->close();  // the download or its installer failed
+        return;
+    }
+    download_->SetProgress(percent, QStringLiteral("下载文件中: %1%").arg(percent));
+}
+
+void MainWindowController::ShowUpgradeProgress(int percent, int textNumber) {
+    if (!upgrade_) {
+        return;
+    }
+    const QString line = textNumber == kTextUpgradeWriting
+                             ? QStringLiteral("%1: %2%").arg(Text(textNumber)).arg(percent)
+                             : Text(textNumber);
+    upgrade_->SetProgress(percent, line);
+}
+
+void MainWindowController::CloseUpgradeProgress() {
+    if (upgrade_) {
+        upgrade_->accept();
+        upgrade_->deleteLater();
+    }
+    if (upgradeRunning_) {
+        upgradeRunning_ = false;
+        if (exitBlocker_) {
+            exitBlocker_(false);
+        }
+    }
+}
+
+void MainWindowController::EndProgram(int exitCode) {
+    Trace(TraceLevel::Info, "the program ends with code %d (an installer started)", exitCode);
+    if (endProgram_) {
+        endProgram_(exitCode);
+    }
+}
+
+}  // namespace quillora::ui

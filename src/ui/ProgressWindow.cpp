@@ -1,0 +1,52 @@
+#include "ui/ProgressWindow.h"
+
+#include <QLabel>
+#include <QProgressBar>
+#include <QVBoxLayout>
+#include <algorithm>
+
+namespace quillora::ui {
+
+ProgressWindow::ProgressWindow(const QString& title, QWidget* mainWindow)
+    : QDialog(mainWindow, Qt::Tool | Qt::FramelessWindowHint),
+      mainWindow_(mainWindow),
+      line_(new QLabel(this)),
+      bar_(new QProgressBar(this)) {
+    setObjectName(QStringLiteral("progressWindow"));
+    setWindowTitle(title);
+    setAttribute(Qt::WA_StyledBackground);
+    setFixedSize(360, 100);
+    setWindowModality(Qt::WindowModal);
+    line_->setObjectName(QStringLiteral("progressLine"));
+    bar_->setObjectName(QStringLiteral("progressBar"));
+    bar_->setRange(0, 100);
+    bar_->setTextVisible(false);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(10, 20, 20, 20);
+    column->addWidget(line_);
+    column->addWidget(bar_);
+}
+
+void ProgressWindow::SetProgress(int percent, const QString& text) {
+    bar_->setValue(std::clamp(percent, 0, 100));
+    line_->setText(text);
+}
+
+int ProgressWindow::Percent() const {
+    return bar_->value();
+}
+
+QString ProgressWindow::Line() const {
+    return line_->text();
+}
+
+void ProgressWindow::Open() {
+    if (mainWindow_ != nullptr) {
+        QRect frame = geometry();
+        frame.moveCenter(mainWindow_->geometry().center());
+        move(frame.topLeft());
+    }
+    open();
+}
+
+}  // namespace quillora::ui
