@@ -311,9 +311,17 @@ void DeviceMainDlg::ShowTabPage(int pageId) {
     statePanel_->show();
     battery_->show();
     tabBar_->show();
-    if (QWidget* page = pageOf_.value(pageId)) {
-        pages_->setCurrentWidget(page);
+    QWidget* page = pageOf_.value(pageId);
+    if (page == nullptr) {
+        // Made when first needed, so the stack holds only real pages until then.
+        if (blankPage_ == nullptr) {
+            blankPage_ = new QWidget(pages_);
+            blankPage_->setObjectName(QStringLiteral("blankPageWidget"));
+            pages_->addWidget(blankPage_);
+        }
+        page = blankPage_;
     }
+    pages_->setCurrentWidget(page);
 }
 
 void DeviceMainDlg::AddPage(int pageId, QWidget* page) {

@@ -149,6 +149,7 @@ class DeviceMainDlg : public QWidget {
     PopupRegistry* popups_ = nullptr;
     QHash<int, QWidget*> pageOf_;
     QWidget* settingsPage_ = nullptr;
+    QWidget* blankPage_ = nullptr;  // a tab whose page has not been added
     bool settingsShowing_ = false;
     bool deviceEntered_ = false;
     int tabBeforeSettings_ = 0;

@@ -24,6 +24,10 @@ DpiNotice::DpiNotice(const SkinImages& skin, QWidget* parent)
       bar_(new QProgressBar(this)),
       close_(new QToolButton(this)) {
     setObjectName(QStringLiteral("dpiNotice"));
+    setStyleSheet(
+        QStringLiteral("#dpiNotice { background-color: #1a1a1a; border: 1px solid #34373d; }"
+                       "QProgressBar { background: #2c2f35; border: none; }"
+                       "QProgressBar::chunk { background: #22cce2; }"));
     setWindowTitle(QStringLiteral("DPIMsgDlg"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

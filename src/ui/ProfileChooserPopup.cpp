@@ -10,6 +10,7 @@ namespace {
 
 constexpr int kAboveTop = 210;
 constexpr int kGapAbove = 5;
+constexpr int kMinimumWidth = 240;  // room for two profile names and both buttons
 
 QString Qt16(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -28,6 +29,9 @@ ProfileChooserPopup::ProfileChooserPopup(const PageContext& context, Carry carry
     setWindowTitle(QStringLiteral("ProfileDlg"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_DeleteOnClose);
+    setStyleSheet(
+        QStringLiteral("#profileChooser { background-color: #1a1a1a; border: 1px solid #34373d; }"
+                       "QListWidget::item { padding: 5px 8px; }"));
     list_->setObjectName(QStringLiteral("profileList"));
     list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     import_->setObjectName(QStringLiteral("profileImportButton"));
@@ -68,8 +72,19 @@ void ProfileChooserPopup::Fill() {
 
 void ProfileChooserPopup::ShowAbove(const QWidget& anchor) {
     const QPoint topLeft = anchor.mapToGlobal(QPoint(0, 0));
-    setGeometry(topLeft.x(), topLeft.y() - kAboveTop, std::max(anchor.width(), 260),
-                kAboveTop - kGapAbove);
+    const int height = kAboveTop - kGapAbove;
+    QRect rect(topLeft.x(), topLeft.y() - kAboveTop, std::max(anchor.width(), kMinimumWidth),
+               height);
+    // It stays inside the main window: below the button when there is no room above
+    // it, and moved left when the button is near the window's right edge.
+    const QRect bounds = anchor.window()->geometry();
+    if (rect.top() < bounds.top()) {
+        rect.moveTop(topLeft.y() + anchor.height() + kGapAbove);
+    }
+    if (rect.right() > bounds.right()) {
+        rect.moveRight(bounds.right());
+    }
+    setGeometry(rect);
     show();
 }
 

@@ -25,7 +25,8 @@ class ProfileChooserPopup : public QWidget {
 
     ProfileChooserPopup(const PageContext& context, Carry carry, QWidget* parent = nullptr);
 
-    // Covers the anchor's left and right edges, from 210 px above its top to 5 px above.
+    // Covers the anchor's left and right edges (at least 240 px wide), from 210 px above
+    // its top to 5 px above.
     void ShowAbove(const QWidget& anchor);
 
     QListWidget* List() const { return list_; }

@@ -13,6 +13,10 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* mainWindow)
       line_(new QLabel(this)),
       bar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("progressWindow"));
+    setStyleSheet(
+        QStringLiteral("#progressWindow { background-color: #1a1a1a; border: 1px solid #34373d; }"
+                       "QProgressBar { background: #2c2f35; border: none; }"
+                       "QProgressBar::chunk { background: #22cce2; }"));
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
     setFixedSize(360, 100);

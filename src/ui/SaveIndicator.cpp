@@ -14,6 +14,10 @@ SaveIndicator::SaveIndicator(const SkinImages& skin, QWidget* mainWindow)
       text_(new QLabel(this)),
       bar_(new QProgressBar(this)) {
     setObjectName(QStringLiteral("saveIndicator"));
+    setStyleSheet(
+        QStringLiteral("#saveIndicator { background-color: #1a1a1a; border: 1px solid #34373d; }"
+                       "QProgressBar { background: #2c2f35; border: none; }"
+                       "QProgressBar::chunk { background: #22cce2; }"));
     setWindowTitle(QStringLiteral("SaveWaitDlg"));
     setAttribute(Qt::WA_StyledBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);

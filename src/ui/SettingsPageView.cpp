@@ -43,6 +43,21 @@ SettingsPageView::SettingsPageView(PageContext& pages, PageEffectsSink& sink,
       restore_(new QPushButton(this)),
       linksLabel_(new QLabel(this)) {
     setObjectName(QStringLiteral("settingsPage"));
+    // The theme's check and radio marks are drawn here (the dark background hides the
+    // toolkit's own), and the web links read as links.
+    setStyleSheet(QStringLiteral(
+        "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
+        " border: 1px solid #6b6f76; background: #1a1a1a; }"
+        "QCheckBox::indicator { border-radius: 3px; }"
+        "QRadioButton::indicator { border-radius: 8px; }"
+        "QCheckBox::indicator:checked, QRadioButton::indicator:checked {"
+        " background: #22cce2; border-color: #22cce2; }"
+        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
+        " border-color: #3a3a3a; background: #141518; }"
+        "QCheckBox:disabled { color: #54575d; }"
+        "QPushButton[link=\"true\"] { background: transparent; border: none; color: #22cce2;"
+        " text-decoration: underline; padding: 0 8px; }"
+        "QPushButton[link=\"true\"]:hover { color: #7ce6f3; }"));
     return_->setObjectName(QStringLiteral("settingsReturnButton"));
     return_->setAutoRaise(true);
     const QIcon icon = skin.ButtonIcon(QStringLiteral("img_return.png"));
@@ -80,6 +95,7 @@ SettingsPageView::SettingsPageView(PageContext& pages, PageEffectsSink& sink,
     grid->addWidget(closeHides_, row++, 1);
     grid->addWidget(closeExits_, row++, 1);
     auto* updateRow = new QHBoxLayout;
+    updateRow->setSpacing(16);
     updateRow->addWidget(updateLabel_);
     updateRow->addWidget(update_);
     updateRow->addStretch();
@@ -90,6 +106,7 @@ SettingsPageView::SettingsPageView(PageContext& pages, PageEffectsSink& sink,
     for (const SettingsLink& link : links_) {
         auto* button = new QPushButton(this);
         button->setFlat(true);
+        button->setProperty("link", true);
         button->setCursor(Qt::PointingHandCursor);
         button->setObjectName(QStringLiteral("settingsLink%1").arg(link.text));
         const QString url = link.url;

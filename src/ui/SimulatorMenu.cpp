@@ -11,7 +11,11 @@ namespace quillora::ui {
 SimulatorMenu::SimulatorMenu(sim::SimBus& bus, sim::SimulatedDevices& devices, QWidget* parent)
     : QToolButton(parent), bus_(bus), devices_(devices), menu_(new QMenu(this)) {
     setObjectName(QStringLiteral("simulatorButton"));
-    setText(QStringLiteral("Simulator"));
+    setText(QStringLiteral("Simulator \u25be"));
+    setStyleSheet(
+        QStringLiteral("QToolButton { color: #bdbdbd; padding: 0 8px; }"
+                       "QToolButton:hover { color: #ffffff; }"
+                       "QToolButton::menu-indicator { image: none; width: 0; }"));
     setToolTip(QStringLiteral("Simulated devices"));
     setPopupMode(QToolButton::InstantPopup);
     setFocusPolicy(Qt::NoFocus);
