@@ -118,6 +118,8 @@ bool DesktopProgram::Build(std::string& error) {
             &ShellController::CloseButtonClicked);
     connect(shell_.get(), &ShellController::textsResetRequested, this,
             &DesktopProgram::SetAllTexts);
+    connect(shell_.get(), &ShellController::exitDeferred, controller_.get(),
+            &MainWindowController::ExitDeferred);
     controller_->SetExitBlocker([this](bool blocked) { shell_->SetExitBlocked(blocked); });
     controller_->SetEndProgram([this](int) { shell_->RequestExit(); });
     return true;

@@ -36,6 +36,8 @@ constexpr int kTextUpdateQuestion = 583;
 constexpr int kTextUpdateCaption = 581;
 constexpr int kTextFirmwareCaption = 551;
 constexpr int kButtonPageIndex = 1;
+constexpr int kTextKeepConnected = 596;
+constexpr int kTextExitAfterUpgrade = 597;
 
 QString Qt16(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -392,6 +394,7 @@ void MainWindowController::PostVersionNotice(VersionNotice kind) {
         upgrade_->deleteLater();
     }
     upgrade_ = new ProgressWindow(QStringLiteral("UpgradeDlg"), &window_);
+    upgrade_->SetNote(Text(kTextKeepConnected));
     window_.Popups().Register(upgrade_);
     upgrade_->Open();
     // The mouse must not be cut off halfway through its firmware: exit waits.
@@ -420,6 +423,13 @@ void MainWindowController::ShowUpgradeProgress(int percent, int textNumber) {
                              ? QStringLiteral("%1: %2%").arg(Text(textNumber)).arg(percent)
                              : Text(textNumber);
     upgrade_->SetProgress(percent, line);
+}
+
+void MainWindowController::ExitDeferred() {
+    if (upgrade_) {
+        upgrade_->SetNote(Text(kTextKeepConnected) + QLatin1Char('\n') +
+                          Text(kTextExitAfterUpgrade));
+    }
 }
 
 void MainWindowController::CloseUpgradeProgress() {

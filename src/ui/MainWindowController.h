@@ -56,6 +56,9 @@ class MainWindowController final : public QObject, public MainView, public PageE
     void SetExitBlocker(std::function<void(bool blocked)> blocker) {
         exitBlocker_ = std::move(blocker);
     }
+    // An exit was asked for while the firmware upgrade runs: the upgrade window says
+    // the program ends once it has finished.
+    void ExitDeferred();
     // Ends the program (an installer started).
     void SetEndProgram(std::function<void(int code)> end) { endProgram_ = std::move(end); }
 

@@ -11,7 +11,8 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* mainWindow)
     : QDialog(mainWindow, Qt::Tool | Qt::FramelessWindowHint),
       mainWindow_(mainWindow),
       line_(new QLabel(this)),
-      bar_(new QProgressBar(this)) {
+      bar_(new QProgressBar(this)),
+      note_(new QLabel(this)) {
     setObjectName(QStringLiteral("progressWindow"));
     setStyleSheet(
         QStringLiteral("#progressWindow { background-color: #1a1a1a; border: 1px solid #34373d; }"
@@ -19,7 +20,8 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* mainWindow)
                        "QProgressBar::chunk { background: #22cce2; }"));
     setWindowTitle(title);
     setAttribute(Qt::WA_StyledBackground);
-    setFixedSize(360, 100);
+    setFixedWidth(360);
+    setFixedHeight(100);
     setWindowModality(Qt::WindowModal);
     line_->setObjectName(QStringLiteral("progressLine"));
     bar_->setObjectName(QStringLiteral("progressBar"));
@@ -29,6 +31,20 @@ ProgressWindow::ProgressWindow(const QString& title, QWidget* mainWindow)
     column->setContentsMargins(10, 20, 20, 20);
     column->addWidget(line_);
     column->addWidget(bar_);
+    note_->setObjectName(QStringLiteral("progressNote"));
+    note_->setWordWrap(true);
+    note_->hide();
+    column->addWidget(note_);
+}
+
+void ProgressWindow::SetNote(const QString& note) {
+    note_->setText(note);
+    note_->setVisible(!note.isEmpty());
+    setFixedHeight(note.isEmpty() ? 100 : 100 + note_->heightForWidth(360 - 30) + 8);
+}
+
+QString ProgressWindow::Note() const {
+    return note_->text();
 }
 
 void ProgressWindow::SetProgress(int percent, const QString& text) {

@@ -1,7 +1,8 @@
 #pragma once
 
 // The download and firmware-upgrade progress windows: a small modal tool window (360 x
-// 100, centred on the main window) with one text line and a bar from 0 to 100.
+// 100, centred on the main window) with one text line, a bar from 0 to 100 and an
+// optional note under it (the window grows to show it).
 
 #include <QDialog>
 
@@ -18,6 +19,9 @@ class ProgressWindow : public QDialog {
     ProgressWindow(const QString& title, QWidget* mainWindow);
 
     void SetProgress(int percent, const QString& text);
+    // A line under the bar (hidden while empty).
+    void SetNote(const QString& note);
+    QString Note() const;
     int Percent() const;
     QString Line() const;
     // Shows it modally without blocking the caller (the worker fills it).
@@ -31,6 +35,7 @@ class ProgressWindow : public QDialog {
     QWidget* mainWindow_;
     QLabel* line_;
     QProgressBar* bar_;
+    QLabel* note_;
 };
 
 }  // namespace quillora::ui

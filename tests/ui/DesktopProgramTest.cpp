@@ -294,8 +294,10 @@ void DesktopProgramTest::exitWaitsForAFirmwareUpgrade() {
     QVERIFY(SkinnedMessageBox::LastShown()->message.contains("V2.05"));
     QVERIFY(p.program->Shell().ExitBlocked());
     QVERIFY(p.program->Controller().UpgradeWindow() != nullptr);
+    QCOMPARE(p.program->Controller().UpgradeWindow()->Note(), p.Text(596));
     emit p.tray.exitChosen();
-    QVERIFY(p.exits.empty());  // waits for the upgrade task
+    QVERIFY(p.exits.empty());  // waits for the upgrade task, and says so
+    QVERIFY(p.program->Controller().UpgradeWindow()->Note().endsWith(p.Text(597)));
     // Without a firmware address the task ends at once; the worker closes the window
     // and the waiting exit is carried out.
     QTRY_COMPARE_WITH_TIMEOUT(p.exits, std::vector<int>{0}, kWait);
