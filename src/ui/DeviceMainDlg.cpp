@@ -390,8 +390,13 @@ int DeviceMainDlg::CurrentPageId() const {
     return tabBar_->tabData(tabBar_->currentIndex()).toInt();
 }
 
+void DeviceMainDlg::SetNoDeviceShown(bool shown) {
+    noDeviceShown_ = shown;
+    RefreshHomeState();
+}
+
 void DeviceMainDlg::RefreshHomeState() {
-    const bool empty = deviceList_->Count() == 0;
+    const bool empty = deviceList_->Count() == 0 || noDeviceShown_;
     deviceList_->setVisible(!empty);
     emptyState_->setVisible(empty);
     previous_->setVisible(!empty);

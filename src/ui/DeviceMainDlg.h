@@ -68,6 +68,10 @@ class DeviceMainDlg : public QWidget {
 
     // The empty-list notice follows the device list.
     void RefreshHomeState();
+    // The no-device layout: the home page shows the no-device text in place of the list
+    // (until the list is shown again with false).
+    void SetNoDeviceShown(bool shown);
+    bool NoDeviceShown() const { return noDeviceShown_; }
 
     // The page shown for tab item `pageId` (the home page is there from the start).
     void AddPage(int pageId, QWidget* page);
@@ -152,6 +156,7 @@ class DeviceMainDlg : public QWidget {
     QWidget* blankPage_ = nullptr;  // a tab whose page has not been added
     bool settingsShowing_ = false;
     bool deviceEntered_ = false;
+    bool noDeviceShown_ = false;
     int tabBeforeSettings_ = 0;
     int stateText_ = 50;
 };

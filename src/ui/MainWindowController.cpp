@@ -243,12 +243,16 @@ void MainWindowController::SelectTile(int deviceType) {
 void MainWindowController::ShowLayout(DeviceLayout layout) {
     switch (layout) {
         case DeviceLayout::NoDevice:
+            window_.SetNoDeviceShown(true);
+            window_.ShowHomePage();
+            break;
         case DeviceLayout::DeviceList:
-            window_.SetStateText(50);
+            window_.SetNoDeviceShown(false);
             window_.ShowHomePage();
             break;
         case DeviceLayout::Connected:
         case DeviceLayout::DevicePages:
+            window_.SetNoDeviceShown(false);
             window_.ShowDevicePages(kButtonPageIndex);
             break;
     }

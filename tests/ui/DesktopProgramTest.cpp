@@ -310,9 +310,14 @@ void DesktopProgramTest::simulatorMenuPullsAndPlugsTheCable() {
     SimulatorMenu& menu = *p.program->Simulator();
     QCOMPARE(menu.Apply("pull cable"), std::string());
     QTRY_VERIFY_WITH_TIMEOUT(!p.List().IsOnline(p.Tile(101)), kWait);
+    // No device at all: the no-device text in place of the list.
+    QTRY_VERIFY_WITH_TIMEOUT(p.Window().NoDeviceShown(), kWait);
+    QVERIFY(p.Window().findChild<QWidget*>("emptyStateWidget")->isVisible());
+    QVERIFY(!p.List().isVisible());
     QVERIFY(!menu.Apply("pull cable").empty());  // nothing left to pull
     QCOMPARE(menu.Apply("plug cable"), std::string());
     QTRY_VERIFY_WITH_TIMEOUT(p.List().IsOnline(p.Tile(101)), kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(p.List().isVisible(), kWait);
 }
 
 QTEST_MAIN(DesktopProgramTest)
