@@ -110,6 +110,15 @@ void DeviceInfoPageView::SetAllTexts() {
     }
     restore_->setText(Text(texts_, kTextRestoreButton));
     responseLabel_->setText(Text(texts_, kTextResponseTime));
+    if (!shown_.rows[0].caption.empty()) {
+        // The version lines are built with the captions; the statuses stay as the
+        // firmware check left them.
+        const DeviceInfoView view = page_.Refresh();
+        for (int row = 0; row < 2; ++row) {
+            shown_.rows[row].caption = view.rows[row].caption;
+            rows_[row].caption->setText(QString::fromStdU16String(view.rows[row].caption));
+        }
+    }
 }
 
 void DeviceInfoPageView::SetFirmwareStatus(const QString& status, bool upgradeEnabled) {

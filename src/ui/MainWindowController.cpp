@@ -1,6 +1,7 @@
 #include "ui/MainWindowController.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
@@ -278,14 +279,24 @@ void MainWindowController::LeaveSettingsPage() {
 }
 
 void MainWindowController::CloseTransientWindows() {
-    for (QWidget* widget : QApplication::topLevelWidgets()) {
-        if (auto* box = qobject_cast<SkinnedMessageBox*>(widget);
-            box != nullptr && box->isVisible()) {
-            box->done(kMessageBoxResultCancel);
-        }
+    // Menus and drop-down lists first: they sit over everything else.
+    for (int guard = 0; guard < 8 && QApplication::activePopupWidget() != nullptr; ++guard) {
+        QApplication::activePopupWidget()->close();
     }
     if (chooser_) {
         chooser_->close();
+    }
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (!widget->isVisible()) {
+            continue;
+        }
+        if (auto* box = qobject_cast<SkinnedMessageBox*>(widget)) {
+            box->done(kMessageBoxResultCancel);  // answered cancel
+        } else if (qobject_cast<ProgressWindow*>(widget) != nullptr) {
+            continue;  // their tasks close them
+        } else if (auto* dialog = qobject_cast<QDialog*>(widget)) {
+            dialog->reject();  // the palette, the key window, a file dialog
+        }
     }
     dpiNotice_->hide();
 }

@@ -21,6 +21,7 @@
 #include "ui/DeviceInfoPageView.h"
 #include "ui/DeviceListWidget.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/DpiNotice.h"
 #include "ui/MainWindowController.h"
 #include "ui/ProfileChooserPopup.h"
 #include "ui/SaveIndicator.h"
@@ -117,6 +118,8 @@ class DesktopProgramTest : public QObject {
     void closeButtonFollowsTheExitMode();
     void exitWaitsForAFirmwareUpgrade();
     void simulatorMenuPullsAndPlugsTheCable();
+    void mouseDpiButtonShowsTheNotice();
+    void transientWindowsCloseWhenTheMouseGoes();
 };
 
 void DesktopProgramTest::startsWithTilesThatGoOnline() {
@@ -318,6 +321,31 @@ void DesktopProgramTest::simulatorMenuPullsAndPlugsTheCable() {
     QCOMPARE(menu.Apply("plug cable"), std::string());
     QTRY_VERIFY_WITH_TIMEOUT(p.List().IsOnline(p.Tile(101)), kWait);
     QTRY_VERIFY_WITH_TIMEOUT(p.List().isVisible(), kWait);
+}
+
+void DesktopProgramTest::mouseDpiButtonShowsTheNotice() {
+    Program p;
+    QVERIFY(p.OpenMouse());
+    DpiNotice& notice = p.program->Controller().DpiNoticeWindow();
+    QVERIFY(!notice.isVisible());
+    QCOMPARE(p.program->Simulator()->Apply("dpi"), std::string());
+    QTRY_VERIFY_WITH_TIMEOUT(notice.isVisible(), kWait);
+    QVERIFY(notice.Value() > 0);
+}
+
+void DesktopProgramTest::transientWindowsCloseWhenTheMouseGoes() {
+    Program p("receiver");
+    QVERIFY(p.OpenMouse());
+    p.program->Controller().ProfileButton();
+    QVERIFY(p.program->Controller().Chooser() != nullptr);
+    QCOMPARE(p.program->Simulator()->Apply("mouse off"), std::string());
+    QTRY_VERIFY_WITH_TIMEOUT(p.program->Controller().Chooser() == nullptr, kWait);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.List().IsOnline(p.Tile(101)), kWait);
+    // Offline, the profile button refuses with its message box.
+    SkinnedMessageBox::SetNextAnswer(kMessageBoxResultOk);
+    p.program->Controller().ProfileButton();
+    QCOMPARE(SkinnedMessageBox::LastShown()->message, p.Text(57));
+    QVERIFY(p.program->Controller().Chooser() == nullptr);
 }
 
 QTEST_MAIN(DesktopProgramTest)
