@@ -40,6 +40,8 @@ constexpr int kTabBarHeight = 56;
 constexpr int kFrameButtonWidth = 40;  // one frame of the sysbtn strips
 constexpr int kFrameButtonHeight = 32;
 constexpr int kGlyphFontPixels = 18;
+constexpr int kArrowWidth = 40;  // a frame of "img_btn_pre.png" and "img_btn_next.png"
+constexpr int kArrowHeight = 72;
 constexpr int kBodyFontPixels = 14;
 constexpr int kTitleFontPixels = 20;
 constexpr int kNoticeFontPixels = 22;
@@ -213,6 +215,7 @@ QWidget* DeviceMainDlg::BuildHomePage() {
             button->setText(QString::fromUtf8(glyph));
         } else {
             button->setIcon(icon);
+            button->setIconSize(QSize(kArrowWidth, kArrowHeight));  // one frame of the strip
         }
     }
     deviceList_ = new DeviceListWidget(page);
