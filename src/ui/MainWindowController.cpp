@@ -216,6 +216,7 @@ void MainWindowController::Apply(const PageEffects& effects) {
 }
 
 void MainWindowController::SetAllTilesOffline() {
+    linksOnline_.clear();
     DeviceListWidget& list = *window_.DeviceList();
     for (int index = 0; index < list.Count(); ++index) {
         list.SetOnline(index, false);
@@ -223,9 +224,18 @@ void MainWindowController::SetAllTilesOffline() {
 }
 
 void MainWindowController::SetTileState(int deviceType, int linkKind, int online) {
+    // A model can be reached by cable and through its receiver at once: its tile is
+    // online while either is, and shows the cable then, as the cable is used first.
+    std::array<bool, 2>& links = linksOnline_[deviceType];
+    links[linkKind == 1 ? 1 : 0] = online != 0;
     const int index = TileIndexOf(deviceType);
-    window_.DeviceList()->SetWireless(index, linkKind == 1);
-    window_.DeviceList()->SetOnline(index, online != 0);
+    DeviceListWidget& list = *window_.DeviceList();
+    if (links[0] || links[1]) {
+        list.SetWireless(index, !links[0]);
+    } else {
+        list.SetWireless(index, linkKind == 1);
+    }
+    list.SetOnline(index, links[0] || links[1]);
 }
 
 void MainWindowController::SetTileVersion(int deviceType, const std::u16string& version) {

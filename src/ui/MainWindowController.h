@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <array>
 #include <functional>
 #include <map>
 #include <utility>
@@ -118,7 +119,8 @@ class MainWindowController final : public QObject, public MainView, public PageE
     const InterfaceTexts& texts_;
     const SkinImages& skin_;
     OpenDevice openDevice_;
-    std::map<int, PageView*> devicePages_;  // by tab id
+    std::map<int, PageView*> devicePages_;            // by tab id
+    std::map<int, std::array<bool, 2>> linksOnline_;  // by device type: cable, receiver
     DpiPageDisplay* dpiDisplay_ = nullptr;
     SettingsPageView* settingsView_ = nullptr;
     DeviceInfoPageView* deviceInfoView_ = nullptr;

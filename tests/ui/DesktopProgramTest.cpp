@@ -132,6 +132,11 @@ void DesktopProgramTest::startsWithTilesThatGoOnline() {
     QVERIFY(!p.List().IsOnline(p.Tile(102)));
     QTRY_VERIFY_WITH_TIMEOUT(!p.List().VersionText(p.Tile(101)).isEmpty(), kWait);
     QCOMPARE(p.Window().CurrentPageId(), kHomePageId);
+    // Reached by cable and receiver at once, the tile shows the cable, which is used.
+    const QList<QLabel*> states = p.List().findChildren<QLabel*>("tileStateLabel");
+    QCOMPARE(states.size(), 3);
+    QTRY_COMPARE_WITH_TIMEOUT(states[p.Tile(101)]->text(), p.Text(51), kWait);
+    QCOMPARE(states[p.Tile(102)]->text(), p.Text(57));
     QVERIFY(p.program->Simulator() != nullptr);
 }
 
