@@ -2,7 +2,9 @@
 // device pages and their frames on the wire, the profile chooser, the language, the
 // tray's exit and the close button's exit modes, and exit during a firmware upgrade.
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -111,6 +113,7 @@ class DesktopProgramTest : public QObject {
     void opensTheDeviceOnItsButtonPage();
     void refusesAnOfflineDevice();
     void deviceInfoAndSettingsActionsReachTheMouse();
+    void settingsStartupBoxesWriteTheAutostartEntry();
     void switchesProfileThroughTheChooser();
     void languageChoiceChangesEveryCaption();
     void message2022SetsTextsAgain();
@@ -209,6 +212,27 @@ void DesktopProgramTest::deviceInfoAndSettingsActionsReachTheMouse() {
     QCOMPARE(p.program->Registry().ReadInt("exit_mode"), 1);
     settings.CloseExits()->click();
     QCOMPARE(p.program->Registry().ReadInt("exit_mode"), 0);
+}
+
+void DesktopProgramTest::settingsStartupBoxesWriteTheAutostartEntry() {
+    Program p;
+    SettingsPageView& settings = p.program->SettingsView();
+    QVERIFY(!settings.AutoStart()->isChecked());
+    QVERIFY(!settings.StartMinimised()->isEnabled());
+    const QDir autostart(QString::fromStdString(p.folder / "xdg/autostart"));
+
+    settings.AutoStart()->click();
+    QVERIFY(settings.StartMinimised()->isEnabled());
+    QCOMPARE(autostart.entryList(QDir::Files).size(), 1);
+    settings.StartMinimised()->click();
+    QCOMPARE(p.program->Registry().ReadInt("autorun_minimize"), 1);
+
+    // Unchecking also clears and disables start minimised, and removes the entry.
+    settings.AutoStart()->click();
+    QVERIFY(!settings.StartMinimised()->isEnabled());
+    QVERIFY(!settings.StartMinimised()->isChecked());
+    QCOMPARE(p.program->Registry().ReadInt("autorun_minimize"), 0);
+    QCOMPARE(autostart.entryList(QDir::Files).size(), 0);
 }
 
 void DesktopProgramTest::switchesProfileThroughTheChooser() {
