@@ -115,6 +115,7 @@ class DesktopProgramTest : public QObject {
     void deviceInfoAndSettingsActionsReachTheMouse();
     void settingsStartupBoxesWriteTheAutostartEntry();
     void switchesProfileThroughTheChooser();
+    void renamingInTheChooserSwitchesWhenItCloses();
     void languageChoiceChangesEveryCaption();
     void message2022SetsTextsAgain();
     void trayExitEndsWithCodeZero();
@@ -259,6 +260,27 @@ void DesktopProgramTest::switchesProfileThroughTheChooser() {
     QCOMPARE(p.Window().findChild<QPushButton*>("profileButton")->text(), title);
     QTRY_VERIFY_WITH_TIMEOUT(p.program->Controller().Chooser() == nullptr, kWait);
     QVERIFY(p.FrameWritten());  // task 5 wrote the profile
+}
+
+void DesktopProgramTest::renamingInTheChooserSwitchesWhenItCloses() {
+    Program p;
+    QVERIFY(p.OpenMouse());
+    const int before = CurrentProfile(p.program->Pages());
+    p.program->Controller().ProfileButton();
+    auto* chooser = qobject_cast<ProfileChooserPopup*>(p.program->Controller().Chooser());
+    QVERIFY(chooser != nullptr);
+    QListWidget* list = chooser->List();
+    const int row = list->currentRow() == 0 ? 1 : 0;
+    const int renamed = list->item(row)->data(Qt::UserRole).toInt();
+    QVERIFY(renamed != before);
+    list->item(row)->setText("Work");  // the edit of an entry
+    QVERIFY(chooser->isVisible());     // stays open
+    QCOMPARE(CurrentProfile(p.program->Pages()), before);
+    QTRY_VERIFY(list->item(row)->text().contains("Work"));  // drawn again
+
+    chooser->close();  // a click elsewhere: the renamed profile becomes current
+    QCOMPARE(CurrentProfile(p.program->Pages()), renamed);
+    QVERIFY(p.Window().findChild<QPushButton*>("profileButton")->text().contains("Work"));
 }
 
 void DesktopProgramTest::languageChoiceChangesEveryCaption() {
