@@ -97,6 +97,7 @@ bool DesktopProgram::Build(std::string& error) {
     controller_->SetSettingsView(settingsView_);
     deviceInfoView_ = new DeviceInfoPageView(*pages_, *controller_, *texts_, window_.get());
     controller_->SetDeviceInfoView(deviceInfoView_);
+    AddDevicePageViews();
     connect(settingsView_, &SettingsPageView::returnRequested, window_.get(),
             &DeviceMainDlg::LeaveSettingsPage);
     connect(settingsView_, &SettingsPageView::textsChanged, this, &DesktopProgram::SetAllTexts);
@@ -123,6 +124,15 @@ bool DesktopProgram::Build(std::string& error) {
     controller_->SetExitBlocker([this](bool blocked) { shell_->SetExitBlocked(blocked); });
     controller_->SetEndProgram([this](int) { shell_->RequestExit(); });
     return true;
+}
+
+void DesktopProgram::AddDevicePageViews() {
+    // The views of tabs 2 to 5 (buttons, DPI, macros, lighting) join here, each made as
+    // XPageView(*pages_, *controller_, *texts_, *skin_, window_.get()) and handed over
+    // with controller_->AddDevicePages({{2, ...}, {3, ...}, {4, ...}, {5, ...}}); the DPI
+    // view is also given to controller_->SetDpiPageDisplay. Until they have joined, their
+    // tabs show an empty page.
+    controller_->AddDevicePages({});
 }
 
 void DesktopProgram::SetAllTexts() {

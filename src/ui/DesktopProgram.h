@@ -65,6 +65,9 @@ class DesktopProgram : public QObject {
     void SetAllTexts();
 
   private:
+    // The device pages of tabs 2 to 5.
+    void AddDevicePageViews();
+
     StartupOptions options_;
     TrayIconSeam& tray_;
     ShellController::EndProcess endProcess_;
