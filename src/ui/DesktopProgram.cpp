@@ -81,6 +81,7 @@ bool DesktopProgram::Build(std::string& error) {
         *window_, *pages_, *texts_, *skin_,
         [engine](int deviceType) { return engine->Engine().OpenSelectedDevice(deviceType); });
     view_->SetTarget(*controller_);
+    controller_->SetWebsiteUrl(QString::fromStdString(startup_.websiteUrl));
     controller_->FillDeviceList(catalog_.catalog);
 
     SettingsEnvironment environment{*autoStart_, ExecutableFolder() + "quillora",

@@ -1,11 +1,13 @@
 #include "ui/MainWindowController.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QDialog>
 #include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabBar>
+#include <QUrl>
 
 #include "app/Trace.h"
 #include "pages/DeviceInfoPage.h"
@@ -394,6 +396,12 @@ void MainWindowController::PostVersionNotice(VersionNotice kind) {
                      Text(kTextUpdateQuestion));
     }
     if (SkinnedMessageBox::Show(&window_, question) != kMessageBoxResultOk) {
+        return;
+    }
+    if (kind == VersionNotice::Application && state.appUpdateViaWebsite) {
+        if (!websiteUrl_.isEmpty()) {
+            QDesktopServices::openUrl(QUrl(websiteUrl_));
+        }
         return;
     }
     if (kind == VersionNotice::Application) {

@@ -60,6 +60,9 @@ class MainWindowController final : public QObject, public MainView, public PageE
     // An exit was asked for while the firmware upgrade runs: the upgrade window says
     // the program ends once it has finished.
     void ExitDeferred();
+    // The product's web address: a copy installed by the package manager is updated by
+    // it, so accepting the notice of a newer version opens the website instead.
+    void SetWebsiteUrl(const QString& url) { websiteUrl_ = url; }
     // Ends the program (an installer started).
     void SetEndProgram(std::function<void(int code)> end) { endProgram_ = std::move(end); }
 
@@ -132,6 +135,7 @@ class MainWindowController final : public QObject, public MainView, public PageE
     QPointer<ProgressWindow> upgrade_;
     QPointer<QWidget> chooser_;
     bool upgradeRunning_ = false;
+    QString websiteUrl_;
 };
 
 }  // namespace quillora::ui
