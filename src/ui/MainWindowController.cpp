@@ -442,7 +442,7 @@ void MainWindowController::PostDownloadProgress(int percent) {
         return;
     }
     if (percent < 0) {
-        download_->close();  // the download or its installer failed
+        download_->done(QDialog::Rejected);  // the download or its installer failed
         return;
     }
     download_->SetProgress(percent, QStringLiteral("下载文件中: %1%").arg(percent));

@@ -121,6 +121,7 @@ class DesktopProgramTest : public QObject {
     void trayExitEndsWithCodeZero();
     void closeButtonFollowsTheExitMode();
     void exitWaitsForAFirmwareUpgrade();
+    void applicationNoticeStartsTheDownload();
     void simulatorMenuPullsAndPlugsTheCable();
     void mouseDpiButtonShowsTheNotice();
     void transientWindowsCloseWhenTheMouseGoes();
@@ -356,6 +357,27 @@ void DesktopProgramTest::exitWaitsForAFirmwareUpgrade() {
     // and the waiting exit is carried out.
     QTRY_COMPARE_WITH_TIMEOUT(p.exits, std::vector<int>{0}, kWait);
     QVERIFY(!p.program->Shell().ExitBlocked());
+}
+
+void DesktopProgramTest::applicationNoticeStartsTheDownload() {
+    Program p;
+    p.program->Pages().device.session.Update([](DeviceState& s) {
+        s.appUpdateState = 1;
+        s.newestAppVersion = u"2.0.1";
+    });
+    // Declined: nothing happens.
+    SkinnedMessageBox::SetNextAnswer(kMessageBoxResultCancel);
+    p.program->Controller().PostVersionNotice(VersionNotice::Application);
+    QCOMPARE(SkinnedMessageBox::LastShown()->title, p.Text(581));
+    QCOMPARE(SkinnedMessageBox::LastShown()->message, p.Text(582) + ":V2.0.1, " + p.Text(583));
+    QVERIFY(p.program->Controller().DownloadWindow() == nullptr);
+    // Accepted: the download window shows until the download ends; without an update
+    // server it fails at once and the window closes, the program going on.
+    SkinnedMessageBox::SetNextAnswer(kMessageBoxResultOk);
+    p.program->Controller().PostVersionNotice(VersionNotice::Application);
+    QVERIFY(p.program->Controller().DownloadWindow() != nullptr);
+    QTRY_VERIFY_WITH_TIMEOUT(!p.program->Controller().DownloadWindow()->isVisible(), kWait);
+    QVERIFY(p.exits.empty());
 }
 
 void DesktopProgramTest::simulatorMenuPullsAndPlugsTheCable() {
