@@ -17,6 +17,7 @@ namespace {
 
 constexpr int kTextResponseTime = 525;
 constexpr int kTextRestoreButton = 558;
+constexpr int kRowsMaximumWidth = 820;
 
 }  // namespace
 
@@ -77,7 +78,12 @@ DeviceInfoPageView::DeviceInfoPageView(PageContext& pages, PageEffectsSink& sink
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(80, 48, 80, 40);
     column->setSpacing(32);
-    column->addLayout(grid);
+    // The rows keep to a readable width, so a status stays near its caption.
+    auto* rows = new QWidget(this);
+    rows->setMaximumWidth(kRowsMaximumWidth);
+    grid->setContentsMargins(0, 0, 0, 0);
+    rows->setLayout(grid);
+    column->addWidget(rows);
     column->addLayout(response);
     column->addWidget(restore_, 0, Qt::AlignLeft);
     column->addStretch();
