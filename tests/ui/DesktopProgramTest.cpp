@@ -15,6 +15,7 @@
 #include <QTabBar>
 #include <QtTest>
 #include <memory>
+#include <optional>
 
 #include "pages/PageContext.h"
 #include "support/TempDir.h"
@@ -59,7 +60,8 @@ struct Program {
     std::vector<int> exits;
     std::unique_ptr<DesktopProgram> program;
 
-    explicit Program(const std::string& devices = "cable+receiver") {
+    // `devices`: what --simulate names; nothing: the real HID backend.
+    explicit Program(std::optional<std::string> devices = std::string("cable+receiver")) {
         qputenv("XDG_CONFIG_HOME", QByteArray::fromStdString(folder / "xdg"));
         StartupOptions options;
         options.simulate = devices;
@@ -110,6 +112,7 @@ class DesktopProgramTest : public QObject {
 
   private slots:
     void startsWithTilesThatGoOnline();
+    void startsOnTheRealBackendWithoutAMouse();
     void opensTheDeviceOnItsButtonPage();
     void refusesAnOfflineDevice();
     void deviceInfoAndSettingsActionsReachTheMouse();
@@ -143,6 +146,17 @@ void DesktopProgramTest::startsWithTilesThatGoOnline() {
     QTRY_COMPARE_WITH_TIMEOUT(states[p.Tile(101)]->text(), p.Text(51), kWait);
     QCOMPARE(states[p.Tile(102)]->text(), p.Text(57));
     QVERIFY(p.program->Simulator() != nullptr);
+}
+
+void DesktopProgramTest::startsOnTheRealBackendWithoutAMouse() {
+    Program p(std::nullopt);  // no catalogued mouse is plugged into this machine
+    QVERIFY(p.program->Simulator() == nullptr);
+    QCOMPARE(p.List().Count(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(p.Window().NoDeviceShown(), kWait);
+    QVERIFY(p.Window().findChild<QWidget*>("emptyStateWidget")->isVisible());
+    QCOMPARE(p.List().OnlineCount(), 0);
+    const std::string source = p.program->Engine().HotPlugSource();
+    QVERIFY(source == "udev" || source == "kernel" || source == "none");
 }
 
 void DesktopProgramTest::opensTheDeviceOnItsButtonPage() {
