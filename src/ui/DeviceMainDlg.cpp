@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
@@ -39,6 +40,8 @@ constexpr int kTabBarHeight = 56;
 constexpr int kFrameButtonWidth = 40;  // one frame of the sysbtn strips
 constexpr int kFrameButtonHeight = 32;
 constexpr int kGlyphFontPixels = 18;
+constexpr int kArrowWidth = 40;  // a frame of "img_btn_pre.png" and "img_btn_next.png"
+constexpr int kArrowHeight = 72;
 constexpr int kBodyFontPixels = 14;
 constexpr int kTitleFontPixels = 20;
 constexpr int kNoticeFontPixels = 22;
@@ -94,7 +97,9 @@ DeviceMainDlg::DeviceMainDlg(const InterfaceTexts& texts, const SkinImages& skin
 
     connect(tabBar_, &QTabBar::currentChanged, this, [this](int index) {
         if (index >= 0) {
-            emit tabSelected(tabBar_->tabData(index).toInt());
+            const int pageId = tabBar_->tabData(index).toInt();
+            ShowTabPage(pageId);
+            emit tabSelected(pageId);
         }
     });
 
@@ -210,6 +215,7 @@ QWidget* DeviceMainDlg::BuildHomePage() {
             button->setText(QString::fromUtf8(glyph));
         } else {
             button->setIcon(icon);
+            button->setIconSize(QSize(kArrowWidth, kArrowHeight));  // one frame of the strip
         }
     }
     deviceList_ = new DeviceListWidget(page);
@@ -250,8 +256,10 @@ void DeviceMainDlg::SetAllTexts() {
     minimize_->setToolTip(Text(texts_, 6));
     maximize_->setToolTip(Text(texts_, 7));
     settings_->setToolTip(Text(texts_, 11));
-    deviceState_->setText(Text(texts_, 50));
-    profile_->setText(Text(texts_, 61));
+    deviceState_->setText(Text(texts_, stateText_));
+    if (profile_->text().isEmpty()) {
+        profile_->setText(Text(texts_, 61));
+    }
     restore_->setText(Text(texts_, 558));
     for (int index = 0; index < tabBar_->count(); ++index) {
         tabBar_->setTabText(index, Text(texts_, kTabItems[index].text));
@@ -264,27 +272,134 @@ void DeviceMainDlg::SetAllTexts() {
 }
 
 void DeviceMainDlg::ShowHomePage() {
+    if (settingsShowing_) {
+        LeaveSettingsPage();
+    }
     statePanel_->hide();
     tabBar_->hide();
+    const QSignalBlocker quiet(tabBar_);
+    tabBar_->setCurrentIndex(0);
     pages_->setCurrentIndex(0);
     RefreshHomeState();
 }
 
 void DeviceMainDlg::ShowDevicePages(int tabIndex) {
+    deviceEntered_ = true;
+    if (settingsShowing_) {
+        LeaveSettingsPage();
+    }
     statePanel_->show();
+    battery_->show();
     tabBar_->show();
-    tabBar_->setCurrentIndex(tabIndex);
+    if (tabBar_->currentIndex() == tabIndex) {
+        ShowTabPage(tabBar_->tabData(tabIndex).toInt());
+    } else {
+        tabBar_->setCurrentIndex(tabIndex);
+    }
+}
+
+void DeviceMainDlg::ShowTabPage(int pageId) {
+    if (settingsShowing_) {
+        settingsShowing_ = false;
+        settings_->show();
+        maximize_->show();
+    }
+    if (pageId == kHomePageId) {
+        statePanel_->hide();
+        tabBar_->hide();
+        pages_->setCurrentIndex(0);
+        RefreshHomeState();
+        return;
+    }
+    statePanel_->show();
+    battery_->show();
+    tabBar_->show();
+    QWidget* page = pageOf_.value(pageId);
+    if (page == nullptr) {
+        // Made when first needed, so the stack holds only real pages until then.
+        if (blankPage_ == nullptr) {
+            blankPage_ = new QWidget(pages_);
+            blankPage_->setObjectName(QStringLiteral("blankPageWidget"));
+            pages_->addWidget(blankPage_);
+        }
+        page = blankPage_;
+    }
+    pages_->setCurrentWidget(page);
+}
+
+void DeviceMainDlg::AddPage(int pageId, QWidget* page) {
+    pages_->addWidget(page);
+    pageOf_.insert(pageId, page);
+    if (CurrentPageId() == pageId && !settingsShowing_) {
+        pages_->setCurrentWidget(page);
+    }
+}
+
+QWidget* DeviceMainDlg::PageOf(int pageId) const {
+    return pageOf_.value(pageId);
+}
+
+void DeviceMainDlg::SetSettingsPage(QWidget* page) {
+    settingsPage_ = page;
+    pages_->addWidget(page);
+}
+
+void DeviceMainDlg::ShowSettingsPage() {
+    if (settingsPage_ == nullptr || settingsShowing_) {
+        return;
+    }
+    tabBeforeSettings_ = tabBar_->isHidden() ? 0 : tabBar_->currentIndex();
+    settingsShowing_ = true;
+    tabBar_->hide();
+    battery_->hide();
+    settings_->hide();
+    maximize_->hide();
+    pages_->setCurrentWidget(settingsPage_);
+}
+
+void DeviceMainDlg::LeaveSettingsPage() {
+    if (!settingsShowing_) {
+        return;
+    }
+    settingsShowing_ = false;
+    settings_->show();
+    maximize_->show();
+    if (deviceEntered_ && tabBeforeSettings_ > 0) {
+        ShowDevicePages(tabBeforeSettings_);
+    } else {
+        ShowHomePage();
+    }
+}
+
+void DeviceMainDlg::SetStateText(int textNumber) {
+    stateText_ = textNumber;
+    deviceState_->setText(Text(texts_, textNumber));
+}
+
+void DeviceMainDlg::SetProfileTitle(const QString& title) {
+    profile_->setText(title);
+}
+
+void DeviceMainDlg::AddTitleBarButton(QToolButton* button) {
+    auto* row = static_cast<QHBoxLayout*>(titleBar_->layout());
+    button->setParent(titleBar_);
+    row->insertWidget(row->indexOf(settings_), button);
 }
 
 int DeviceMainDlg::CurrentPageId() const {
-    if (tabBar_->isHidden()) {
+    if (tabBar_->isHidden() && !settingsShowing_) {
         return kHomePageId;
     }
     return tabBar_->tabData(tabBar_->currentIndex()).toInt();
 }
 
+void DeviceMainDlg::SetNoDeviceShown(bool shown) {
+    noDeviceShown_ = shown;
+    RefreshHomeState();
+}
+
 void DeviceMainDlg::RefreshHomeState() {
-    const bool empty = deviceList_->Count() == 0;
+    const bool empty = deviceList_->Count() == 0 || noDeviceShown_;
     deviceList_->setVisible(!empty);
     emptyState_->setVisible(empty);
     previous_->setVisible(!empty);

@@ -9,6 +9,7 @@
 // The window decides nothing about closing or the tray: the close button and the
 // window manager's close both ask closeRequested(), and the shell decides.
 
+#include <QHash>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
@@ -67,6 +68,29 @@ class DeviceMainDlg : public QWidget {
 
     // The empty-list notice follows the device list.
     void RefreshHomeState();
+    // The no-device layout: the home page shows the no-device text in place of the list
+    // (until the list is shown again with false).
+    void SetNoDeviceShown(bool shown);
+    bool NoDeviceShown() const { return noDeviceShown_; }
+
+    // The page shown for tab item `pageId` (the home page is there from the start).
+    void AddPage(int pageId, QWidget* page);
+    QWidget* PageOf(int pageId) const;
+    // The settings page, opened by the title bar's settings button: tab bar, battery,
+    // settings and maximise buttons hide while it shows. Leaving it returns to the tab
+    // that showed before when a device was entered, else to the home page.
+    void SetSettingsPage(QWidget* page);
+    void ShowSettingsPage();
+    void LeaveSettingsPage();
+    bool SettingsPageShowing() const { return settingsShowing_; }
+    // A device was opened from the home page in this run.
+    bool DeviceEntered() const { return deviceEntered_; }
+
+    // The device state panel's text by number (text 50 until a device is opened).
+    void SetStateText(int textNumber);
+    void SetProfileTitle(const QString& title);
+    // An extra button in the title bar, before the settings button.
+    void AddTitleBarButton(QToolButton* button);
 
     QTabBar* TabBar() const { return tabBar_; }
     QStackedWidget* PageStack() const { return pages_; }
@@ -96,6 +120,7 @@ class DeviceMainDlg : public QWidget {
     QToolButton* FrameButton(const char* objectName, const char* image, const QString& glyph);
     void ApplyScale();
     void UpdateMaximizeButton();
+    void ShowTabPage(int pageId);
 
     const InterfaceTexts& texts_;
     const SkinImages& skin_;
@@ -126,6 +151,14 @@ class DeviceMainDlg : public QWidget {
     QLabel* noDevice_ = nullptr;
     QLabel* notice_ = nullptr;
     PopupRegistry* popups_ = nullptr;
+    QHash<int, QWidget*> pageOf_;
+    QWidget* settingsPage_ = nullptr;
+    QWidget* blankPage_ = nullptr;  // a tab whose page has not been added
+    bool settingsShowing_ = false;
+    bool deviceEntered_ = false;
+    bool noDeviceShown_ = false;
+    int tabBeforeSettings_ = 0;
+    int stateText_ = 50;
 };
 
 // Loads the dark style sheet into the application.

@@ -1,7 +1,8 @@
 // quillora-screenshots APP_DIR OUT_DIR: renders the main window in every shipped
 // language to OUT_DIR/main-<language>-<size>.png, at the design size and at two thirds
-// of it, and a sheet of the reusable controls (controls.png) with sample values, to
-// check how they draw before the pages use them.
+// of it; the running program over the simulated mouse (home page, device information,
+// settings, profile chooser, message box, save indicator) to OUT_DIR/<scene>-<language>.png;
+// and a sheet of the reusable controls (controls.png) with sample values.
 
 #include <QApplication>
 #include <QDir>
@@ -21,6 +22,7 @@
 #include "ui/LightSlider.h"
 #include "ui/MacroListView.h"
 #include "ui/ReportRateControl.h"
+#include "ui/ScreenshotScenes.h"
 #include "ui/SkinImages.h"
 
 using namespace quillora;
@@ -148,6 +150,9 @@ int main(int argc, char** argv) {
                 ++failures;
             }
         }
+    }
+    for (int language : {1033, 2052}) {
+        failures += SaveProgramScenes(applicationFolder, language, out.absolutePath());
     }
     const QString sheet = out.filePath(QStringLiteral("controls.png"));
     if (SaveControlsSheet(skin, sheet)) {

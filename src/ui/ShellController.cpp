@@ -75,6 +75,7 @@ void ShellController::RequestExit() {
     if (exitBlocked_) {
         Trace(TraceLevel::Info, "exit deferred until the firmware write ends");
         exitPending_ = true;
+        emit exitDeferred();
         return;
     }
     exitPending_ = false;

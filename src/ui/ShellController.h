@@ -64,6 +64,8 @@ class ShellController : public QObject {
 
   signals:
     void textsResetRequested();
+    // An exit request waits for the block to be lifted.
+    void exitDeferred();
 
   private:
     QPointer<QWidget> window_;

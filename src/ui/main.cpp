@@ -14,6 +14,8 @@
 #include "app/Utf8.h"
 #include "formats/AppConfig.h"
 #include "ui/CommandLine.h"
+#include "ui/DesktopEngine.h"
+#include "ui/DesktopProgram.h"
 #include "ui/DeviceMainDlg.h"
 #include "ui/DpiAwareness.h"
 #include "ui/ExitCodes.h"
@@ -100,42 +102,24 @@ int main(int argc, char** argv) {
         return kExitCodeEnded;
     }
 
-    SettingsRegistry registry(ConfigFolder(config.productKeyName, options.folders));
-    const int language = SelectStartupLanguage(registry, config.languages, UserDefaultUiLanguage());
-    InterfaceTexts texts(applicationFolder, language);
-    CreateFolder(DatabaseFolder(ApplicationDataFolder(config.productKeyName, options.folders)));
-    if (options.simulate) {
-        Trace(TraceLevel::Info, "simulated devices requested: '%s'", options.simulate->c_str());
-    }
-
     ApplyDarkTheme();
-    const SkinImages skin(QString::fromStdString(SkinFolder(applicationFolder, "dark/")));
-    DeviceMainDlg window(texts, skin, productKeyName);
-    window.SetWebsiteUrl(QString::fromStdString(config.websiteUrl));
-
     SystemTrayIcon tray;
-    ShellController shell(window, tray, registry);
-    shell.AddTrayIcon(skin.Icon(QStringLiteral("DeviceDriver.ico")), productKeyName,
-                      Text(texts, 12));
-    QObject::connect(&window, &DeviceMainDlg::closeRequested, &shell,
-                     &ShellController::CloseButtonClicked);
-    QObject::connect(&instance, &SingleInstance::showRequested, &shell,
+    DesktopProgram program(options, tray);
+    std::string error;
+    if (!program.Build(error)) {
+        std::fprintf(stderr, "quillora: %s\n", error.c_str());
+        return kExitCodeBadUsage;
+    }
+    QObject::connect(&instance, &SingleInstance::showRequested, &program.Shell(),
                      &ShellController::BringWindowBack);
-    QObject::connect(&instance, &SingleInstance::messageReceived, &shell,
+    QObject::connect(&instance, &SingleInstance::messageReceived, &program.Shell(),
                      &ShellController::HandleMessage);
-    QObject::connect(&shell, &ShellController::textsResetRequested, &window, [&] {
-        window.SetAllTexts();
-        shell.SetExitText(Text(texts, 12));
-    });
-
-    if (const QScreen* screen = window.screen()) {
-        QRect frame = window.frameGeometry();
-        frame.moveCenter(screen->availableGeometry().center());
-        window.move(frame.topLeft());
+    if (options.simulate) {
+        Trace(TraceLevel::Info, "simulated devices: '%s'",
+              options.simulate->empty() ? kDefaultSimulatedDevices : options.simulate->c_str());
     }
-    if (!StartsHidden(options, registry.ReadInt("autorun_minimize"))) {
-        window.show();
-    }
+    program.Start();
     app.exec();
+    program.Stop();
     return kExitCodeWindowClosed;
 }

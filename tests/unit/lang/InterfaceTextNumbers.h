@@ -223,6 +223,7 @@ inline constexpr InterfaceTextNumber kInterfaceTextNumbers[] = {
     {592, "progress: writing firmware"},
     {593, "progress: finished"},
     {596, "firmware upgrade window: caption"},
+    {597, "firmware upgrade window: an exit waits for the upgrade to finish"},
     // Settings page
     {600, "settings page: language label"},
     {603, "settings page: start-up label"},
