@@ -1,14 +1,14 @@
 #include "cli/Commands.h"
 
 #include "cli/ButtonCommands.h"
-#include "cli/MacroCommands.h"
 #include "cli/DpiCommands.h"
 #include "cli/LightCommands.h"
+#include "cli/MacroCommands.h"
 #include "cli/ProbeCommand.h"
 #include "cli/ProfileCommands.h"
 #include "cli/StoreCommands.h"
-#include "cli/WatchCommand.h"
 #include "cli/UpdateCommands.h"
+#include "cli/WatchCommand.h"
 
 namespace quillora::cli {
 
@@ -99,6 +99,10 @@ const std::vector<Command>& AllCommands() {
          "and DPI level changes. Ends after SECONDS, or on Ctrl+C (SIGINT) or SIGTERM.\n"
          "With --simulate, lines on standard input drive the simulated devices:\n"
          "  plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N\n"
+         "  fault refuse|drop|garbage N (the next N commands), fault late MS (every reply)\n"
+         "and these act as the page controls do, answered with a \"page ...: done\" or\n"
+         "\"page ...: refused: REASON\" line:\n"
+         "  page dpi level I VALUE, page dpi select I, page dpi count N, page light mode M\n"
          "Exits 0 whatever it sees.",
          &RunWatch},
     };

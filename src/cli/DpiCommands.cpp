@@ -182,8 +182,10 @@ int RunRate(CliContext& context) {
     return RunOnPage(context, "rate",
                      [&](PageCommand&, DpiPage& page, std::string& reason, JsonObject& extra) {
                          std::string offered;
-                         for (const DpiListItem& item : page.View().reportRates)
-                             offered += (offered.empty() ? "" : ", ") + ToUtf8(item.caption);
+                         for (const DpiListItem& item : page.View().reportRates) {
+                             offered += offered.empty() ? "" : ", ";
+                             offered += ToUtf8(item.caption);
+                         }
                          reason = std::to_string(*hertz) + " Hz is not offered (" + offered + ")";
                          const std::optional<int> code = RateCodeOfHertz(*hertz);
                          if (!code) {
@@ -230,8 +232,10 @@ int RunSleep(CliContext& context) {
     return RunOnPage(context, "sleep",
                      [&](PageCommand&, DpiPage& page, std::string& reason, JsonObject&) {
                          std::string offered;
-                         for (const DpiListItem& item : page.View().lightOffItems)
-                             offered += (offered.empty() ? "" : ", ") + std::to_string(item.data);
+                         for (const DpiListItem& item : page.View().lightOffItems) {
+                             offered += offered.empty() ? "" : ", ";
+                             offered += std::to_string(item.data);
+                         }
                          reason = std::to_string(*data) + " is not in the list (" + offered + ")";
                          return page.LightOffChosen(*data);
                      });

@@ -83,8 +83,13 @@ void PrintHeader(const MacroListItem& item) {
 
 std::string IdsJson(const std::vector<int>& ids) {
     std::string text = "[";
-    for (size_t i = 0; i < ids.size(); ++i)
-        text += (i ? "," : "") + std::to_string(ids[i]);
+    // Appended piece by piece: g++ 12 at -O3 misreads `"," + std::to_string(...)` as an
+    // overlapping copy (-Wrestrict).
+    for (size_t i = 0; i < ids.size(); ++i) {
+        if (i)
+            text += ',';
+        text += std::to_string(ids[i]);
+    }
     return text + "]";
 }
 

@@ -54,8 +54,11 @@ int PageCommand::ExitCodeOf(const PageEffects& effects, const std::string& comma
     }
     if (!failed.empty()) {
         std::string codes;
-        for (int task : failed)
-            codes += (codes.empty() ? "" : ", ") + std::to_string(task);
+        for (int task : failed) {
+            // Two appends: g++ 12 at -O3 misreads `", " + string` as an overlapping copy.
+            codes += codes.empty() ? "" : ", ";
+            codes += std::to_string(task);
+        }
         std::fprintf(stderr, "quillora-cli: %s: the mouse did not accept the change (task %s)\n",
                      command.c_str(), codes.c_str());
         return kExitDeviceFailed;

@@ -135,7 +135,9 @@ int Import(PageCommand& page, const std::string& file) {
                      "quillora-cli: profile import: skipped %s: its value in the file cannot "
                      "be sent; the stored value stays\n",
                      key.c_str());
-        skipped += (skipped.size() > 1 ? "," : "") + JsonString(key);
+        // Two appends: g++ 12 at -O3 misreads `"," + string` as an overlapping copy.
+        skipped += skipped.size() > 1 ? "," : "";
+        skipped += JsonString(key);
     }
     skipped += "]";
     return page.Finish(action.effects, "profile import",

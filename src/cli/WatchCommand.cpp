@@ -13,6 +13,7 @@
 
 #include "cli/CliEngine.h"
 #include "cli/Json.h"
+#include "cli/WatchPageLines.h"
 #include "device/DeviceChangeHandler.h"
 #include "device/UdevHotPlugMonitor.h"
 #include "sim/SimControl.h"
@@ -94,6 +95,7 @@ int RunWatch(CliContext& context) {
     engine.View().SetEventPrinter(
         [&output](const std::string& text, const std::string& json) { output.Print(text, json); });
 
+    WatchPageLines pageLines(engine);
     HotPlugService& hotPlug = engine.Engine().HotPlug();
     UdevHotPlugMonitor monitor;
     if (context.simBus) {
@@ -172,6 +174,19 @@ int RunWatch(CliContext& context) {
             for (size_t end; (end = pending.find('\n')) != std::string::npos;) {
                 const std::string line = pending.substr(0, end);
                 pending.erase(0, end + 1);
+                if (WatchPageLines::IsPageLine(line)) {
+                    // Answered on stdout, so a script knows when the change is stored.
+                    const PageLineResult result = pageLines.Apply(line);
+                    output.Print(line + ": " + result.Text(),
+                                 JsonObject()
+                                     .Add("event", "page")
+                                     .Add("control", line)
+                                     .Add("ok", result.kind == PageLineResult::Kind::Done)
+                                     .Add("result", result.Word())
+                                     .Add("error", result.reason)
+                                     .ToString());
+                    continue;
+                }
                 const std::string refused =
                     sim::ApplySimControl(*context.simBus, context.simulated, line);
                 if (!refused.empty())

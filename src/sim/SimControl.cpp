@@ -76,6 +76,28 @@ std::string SetSimulatedBattery(SimBus& bus, SimulatedDevices& devices, int leve
     return {};
 }
 
+std::string InjectSimulatedFault(SimBus& bus, SimulatedDevices& devices, std::string_view kind,
+                                 int count) {
+    const std::optional<UnitId> unit = devices.cable ? devices.cable : devices.receiver;
+    if (!unit)
+        return "no simulated device is plugged in";
+    if (count < 0)
+        return "a fault count is 0 or more";
+    Faults faults;
+    if (kind == "refuse")
+        faults.refuse = count;
+    else if (kind == "drop")
+        faults.drop = count;
+    else if (kind == "garbage")
+        faults.garbage = count;
+    else if (kind == "late")
+        faults.late_ms = count;
+    else
+        return "the faults are refuse, drop, garbage and late";
+    bus.SetFaults(*unit, faults);
+    return {};
+}
+
 std::string ApplySimControl(SimBus& bus, SimulatedDevices& devices, std::string_view line) {
     const std::vector<std::string> words = Words(line);
     if (words.empty())
@@ -104,11 +126,20 @@ std::string ApplySimControl(SimBus& bus, SimulatedDevices& devices, std::string_
             return SetSimulatedBattery(bus, devices, level);
         return "the battery level is 0 to 100";
     }
+    if (words.size() == 3 && words[0] == "fault") {
+        int count = -1;
+        const std::string& text = words[2];
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+        if (error != std::errc() || end != text.data() + text.size())
+            return "a fault count is 0 or more";
+        return InjectSimulatedFault(bus, devices, words[1], count);
+    }
     return "unknown control \"" + std::string(line) + "\" (" + SimControlHelp() + ")";
 }
 
 const char* SimControlHelp() {
-    return "plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N";
+    return "plug cable|receiver, pull cable|receiver, mouse on|off, dpi, battery N, "
+           "fault refuse|drop|garbage|late N";
 }
 
 }  // namespace quillora::sim

@@ -24,8 +24,14 @@ std::string PressSimulatedDpiButton(SimBus& bus, SimulatedDevices& devices);
 // The battery level the mouse reports from now on (0-100), sent in a connection report.
 std::string SetSimulatedBattery(SimBus& bus, SimulatedDevices& devices, int level);
 
+// What the next exchanges with the mouse suffer, on the unit it is reached through (the
+// cable when plugged in, else the receiver): "refuse", "drop" and "garbage" the next N
+// commands, "late" every reply by N ms (0 ends it). Each replaces the faults still due.
+std::string InjectSimulatedFault(SimBus& bus, SimulatedDevices& devices, std::string_view kind,
+                                 int count);
+
 // One control line: "plug cable|receiver", "pull cable|receiver", "mouse on|off",
-// "dpi", "battery N". Blank lines do nothing.
+// "dpi", "battery N", "fault refuse|drop|garbage|late N". Blank lines do nothing.
 std::string ApplySimControl(SimBus& bus, SimulatedDevices& devices, std::string_view line);
 
 // The lines ApplySimControl takes, for help texts.

@@ -18,6 +18,7 @@
 #include <QWindow>
 #include <cmath>
 
+#include "app/Trace.h"
 #include "ui/BatteryIndicator.h"
 #include "ui/DeviceListWidget.h"
 #include "ui/PopupRegistry.h"
@@ -449,6 +450,11 @@ void DeviceMainDlg::UpdateMaximizeButton() {
 }
 
 void DeviceMainDlg::paintEvent(QPaintEvent* event) {
+    if (!painted_) {
+        // The start-up measurement waits for this line.
+        painted_ = true;
+        Trace(TraceLevel::Info, "main window first painted");
+    }
     if (background_.isNull()) {
         QWidget::paintEvent(event);
         return;

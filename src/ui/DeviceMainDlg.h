@@ -127,7 +127,8 @@ class DeviceMainDlg : public QWidget {
     QString productKeyName_;
     QString websiteUrl_;
     double scale_ = 1.0;
-    QPixmap background_;  // "main_bkg.png", stretched to the client area
+    QPixmap background_;    // "main_bkg.png", stretched to the client area
+    bool painted_ = false;  // the first paint is traced once, for start-up timing
 
     QWidget* titleBar_ = nullptr;
     QLabel* logo_ = nullptr;
