@@ -15,6 +15,7 @@
 
 #include "ui/KeyCaptureEdit.h"
 #include "ui/MousePictureView.h"
+#include "ui/PageTeardown.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
 
@@ -70,6 +71,15 @@ ButtonPageView::ButtonPageView(PageContext& pages, PageEffectsSink& sink,
     connect(picture_, &MousePictureView::hotspotClicked, this,
             [this](int keyValue) { Show(page_.SelectButton(keyValue)); });
     SetAllTexts();
+}
+
+ButtonPageView::~ButtonPageView() {
+    // The controls outlive the controller while the window takes them down; what they
+    // report then (a capture edit losing the focus) must not reach it.
+    captureEdit_->onCaptureStarted = nullptr;
+    captureEdit_->onCaptureStopped = nullptr;
+    captureEdit_->onKey = nullptr;
+    DisconnectChildren(this);
 }
 
 QWidget* ButtonPageView::BuildKeyColumn() {
@@ -257,15 +267,21 @@ QFrame* ButtonPageView::BuildFirePanel() {
         if (const auto bounded = page_.EditFireSecond(text.toStdU16String()))
             fireSecond_->setText(Q(*bounded));
     });
-    connect(fireFirst_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        if (const auto bounded = page_.EditFireFirst(text.toStdU16String()))
+    // The first parameter's lower bound (5) is applied when the edit is committed, not
+    // at each key: bounded digit by digit, "40" would become "5" and then "50", and no
+    // value from 10 to 49 could be typed.
+    connect(fireFirst_, &QLineEdit::editingFinished, this, [this] {
+        if (const auto bounded = page_.EditFireFirst(fireFirst_->text().toStdU16String()))
             fireFirst_->setText(Q(*bounded));
     });
     connect(fireClose_, &QToolButton::clicked, this, [this] {
         page_.CloseSubPanels();
         ShowPanel(page_.Panel());
     });
-    connect(fireOk_, &QPushButton::clicked, this, [this] { Show(page_.ConfirmFire()); });
+    connect(fireOk_, &QPushButton::clicked, this, [this] {
+        page_.EditFireFirst(fireFirst_->text().toStdU16String());
+        Show(page_.ConfirmFire());
+    });
     return frame;
 }
 

@@ -32,6 +32,7 @@ class ButtonPageView : public PageView {
   public:
     ButtonPageView(PageContext& pages, PageEffectsSink& sink, const InterfaceTexts& texts,
                    const SkinImages& skin, QWidget* parent = nullptr);
+    ~ButtonPageView() override;
 
     void Refresh() override;
     void SetAllTexts() override;

@@ -19,6 +19,7 @@
 #include "ui/ColourValue.h"
 #include "ui/DpiLevelControl.h"
 #include "ui/DpiSlider.h"
+#include "ui/PageTeardown.h"
 #include "ui/ReportRateControl.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
@@ -80,6 +81,10 @@ DpiPageView::DpiPageView(PageContext& pages, PageEffectsSink& sink, const Interf
     layout->addWidget(BuildDpiSection(), 3);
     layout->addWidget(BuildPerformanceSection(), 2);
     SetAllTexts();
+}
+
+DpiPageView::~DpiPageView() {
+    DisconnectChildren(this);
 }
 
 QToolButton* DpiPageView::HelpButton(QWidget* parent) {

@@ -36,6 +36,7 @@ class DpiPageView : public PageView {
   public:
     DpiPageView(PageContext& pages, PageEffectsSink& sink, const InterfaceTexts& texts,
                 const SkinImages& skin, QWidget* parent = nullptr);
+    ~DpiPageView() override;
 
     void Refresh() override;
     void SetAllTexts() override;

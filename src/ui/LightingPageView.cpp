@@ -17,6 +17,7 @@
 #include "ui/ColourButton.h"
 #include "ui/ColourValue.h"
 #include "ui/LightSlider.h"
+#include "ui/PageTeardown.h"
 #include "ui/PaletteArea.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
@@ -190,7 +191,9 @@ LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,
     SetAllTexts();
 }
 
-LightingPageView::~LightingPageView() = default;
+LightingPageView::~LightingPageView() {
+    DisconnectChildren(this);
+}
 
 QString LightingPageView::Text(int number) const {
     return ui::Text(texts_, number);

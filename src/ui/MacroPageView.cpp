@@ -17,10 +17,12 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "pages/MacroPage.h"
 #include "ui/EventListView.h"
 #include "ui/KeyCaptureEdit.h"
 #include "ui/KeyEventMapping.h"
 #include "ui/MacroListView.h"
+#include "ui/PageTeardown.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
 
@@ -89,6 +91,10 @@ MacroPageView::MacroPageView(PageContext& pages, PageEffectsSink& sink, const In
 MacroPageView::~MacroPageView() {
     if (filtering_)
         qApp->removeEventFilter(this);
+    keyValue_->onCaptureStarted = nullptr;
+    keyValue_->onCaptureStopped = nullptr;
+    keyValue_->onKey = nullptr;
+    DisconnectChildren(this);
 }
 
 QWidget* MacroPageView::BuildListColumn() {

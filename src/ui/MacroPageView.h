@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "lang/LanguageFile.h"
-#include "pages/MacroPage.h"
+#include "pages/KeyCapture.h"
+#include "pages/PageContext.h"
 #include "ui/PageView.h"
 
 class QComboBox;
@@ -22,6 +23,16 @@ class QPushButton;
 class QRadioButton;
 class QToolButton;
 class QWidget;
+
+// The controller's header is kept out of this one: it defines a text number that the
+// button page's function codes define too, and the window includes both views.
+namespace quillora {
+class MacroPage;
+struct MacroPageResult;
+struct MacroPageState;
+struct MacroEventEditor;
+struct MenuItem;
+}  // namespace quillora
 
 namespace quillora::ui {
 
