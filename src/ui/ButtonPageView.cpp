@@ -12,9 +12,11 @@
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "ui/KeyCaptureEdit.h"
 #include "ui/MousePictureView.h"
+#include "ui/PageStyle.h"
 #include "ui/PageTeardown.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
@@ -61,13 +63,14 @@ ButtonPageView::ButtonPageView(PageContext& pages, PageEffectsSink& sink,
       skin_(skin),
       page_(pages, [&texts] { return texts.Language(); }) {
     setObjectName(QStringLiteral("buttonPageView"));
+    setStyleSheet(PageStyleSheet(skin));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(16);
     layout->addWidget(BuildKeyColumn(), 3);
     picture_ = new MousePictureView(this);
     layout->addWidget(picture_, 5);
-    layout->addWidget(BuildFunctionPanel(), 3);
+    layout->addWidget(BuildFunctionPanel(), 4);
     connect(picture_, &MousePictureView::hotspotClicked, this,
             [this](int keyValue) { Show(page_.SelectButton(keyValue)); });
     SetAllTexts();
@@ -96,6 +99,9 @@ QWidget* ButtonPageView::BuildKeyColumn() {
     keyList_->setIndentation(0);
     keyList_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
     keyList_->header()->setStretchLastSection(true);
+    keyList_->header()->setMinimumSectionSize(90);
+    keyList_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    keyList_->setMinimumWidth(280);
     resetAll_ = new QPushButton(column);
     resetAll_->setObjectName(QStringLiteral("resetAllButton"));
     layout->addWidget(keyHeader_);
@@ -136,12 +142,11 @@ QWidget* ButtonPageView::BuildFunctionPanel() {
         auto* rowLayout = new QHBoxLayout(row.frame);
         rowLayout->setContentsMargins(8, 2, 4, 2);
         row.label = new QLabel(row.frame);
-        row.label->setMinimumWidth(90);
         rowLayout->addWidget(row.label);
         if (definition.control == RowControl::Combo) {
             row.combo = new QComboBox(row.frame);
             row.combo->setObjectName(QStringLiteral("functionRowCombo%1").arg(row.category));
-            row.combo->setMinimumWidth(150);
+            row.combo->setMinimumWidth(180);
             rowLayout->addWidget(row.combo, 1);
             const int category = row.category;
             connect(row.combo, &QComboBox::activated, this, [this, category](int index) {
@@ -294,11 +299,16 @@ void ButtonPageView::SetAllTexts() {
     panelHeader_->setText(Text(kTextPanelHeader));
     resetAll_->setText(Text(kTextResetAll));
     resetButton_->setToolTip(Text(kTextResetButtonTip));
+    int labelWidth = 0;
     for (Row& row : rows_) {
         row.label->setText(Text(row.labelText));
+        labelWidth = std::max(labelWidth, row.label->sizeHint().width());
         if (row.toggle != nullptr)
             row.toggle->setText(Text(kTextToggleCaption));
     }
+    // The row controls line up after the longest label.
+    for (Row& row : rows_)
+        row.label->setFixedWidth(labelWidth);
     keyboardTitle_->setText(Text(kTextKeyboardRow));
     keyboardClose_->setToolTip(Text(kTextCloseTip));
     captureEdit_->setPlaceholderText(Text(kTextCaptureHint));

@@ -19,6 +19,7 @@
 #include "ui/ColourValue.h"
 #include "ui/DpiLevelControl.h"
 #include "ui/DpiSlider.h"
+#include "ui/PageStyle.h"
 #include "ui/PageTeardown.h"
 #include "ui/ReportRateControl.h"
 #include "ui/SkinImages.h"
@@ -75,6 +76,7 @@ DpiPageView::DpiPageView(PageContext& pages, PageEffectsSink& sink, const Interf
                          const SkinImages& skin, QWidget* parent)
     : PageView(parent), sink_(sink), texts_(texts), skin_(skin), page_(pages) {
     setObjectName(QStringLiteral("dpiPageView"));
+    setStyleSheet(PageStyleSheet(skin));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(32);
@@ -89,7 +91,11 @@ DpiPageView::~DpiPageView() {
 
 QToolButton* DpiPageView::HelpButton(QWidget* parent) {
     auto* button = new QToolButton(parent);
-    button->setIcon(skin_.ButtonIcon(QStringLiteral("btn_help.png")));
+    // The help image holds two frames: normal and hover.
+    QIcon icon(skin_.Frame(QStringLiteral("btn_help.png"), 2, 0));
+    icon.addPixmap(skin_.Frame(QStringLiteral("btn_help.png"), 2, 1), QIcon::Active);
+    button->setIcon(icon);
+    button->setIconSize(QSize(18, 18));
     button->setAutoRaise(true);
     return button;
 }
@@ -213,7 +219,8 @@ QWidget* DpiPageView::BuildPerformanceSection() {
     rateRow->addWidget(rateReset_);
     layout->addLayout(rateRow);
     rate_ = new ReportRateControl(section);
-    layout->addWidget(rate_);
+    rate_->setMinimumWidth(200);
+    layout->addWidget(rate_, 0, Qt::AlignLeft);
 
     liftOffSection_ = new QWidget(section);
     auto* liftOffLayout = new QGridLayout(liftOffSection_);
@@ -257,7 +264,8 @@ QWidget* DpiPageView::BuildPerformanceSection() {
     lightOff_ = new QComboBox(section);
     lightOff_->setObjectName(QStringLiteral("lightOffCombo"));
     power->addWidget(lightOffLabel_, 0, 0);
-    power->addWidget(lightOff_, 0, 1);
+    lightOff_->setMinimumWidth(160);
+    power->addWidget(lightOff_, 0, 1, Qt::AlignLeft);
     motionTitle_ = new QLabel(section);
     wakeUp_ = new QCheckBox(section);
     wakeUp_->setObjectName(QStringLiteral("wakeUpCheck"));

@@ -17,6 +17,7 @@
 #include "ui/ColourButton.h"
 #include "ui/ColourValue.h"
 #include "ui/LightSlider.h"
+#include "ui/PageStyle.h"
 #include "ui/PageTeardown.h"
 #include "ui/PaletteArea.h"
 #include "ui/SkinImages.h"
@@ -48,6 +49,7 @@ LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,
                                    QWidget* parent)
     : PageView(parent), sink_(sink), texts_(texts), page_(std::make_unique<LightingPage>(pages)) {
     setObjectName(QStringLiteral("lightingPageView"));
+    setStyleSheet(PageStyleSheet(skin));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     title_ = new QLabel(this);
@@ -87,7 +89,7 @@ LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,
         control = new LightSlider(section);
         control->setObjectName(name);
         control->SetPositions(0, last);
-        control->setMaximumWidth(420);
+        control->setFixedWidth(420);
         grid->addWidget(caption, 0, 0);
         grid->addWidget(line, 0, 1);
         grid->addWidget(control, 1, 0, 1, 2);
@@ -169,8 +171,8 @@ LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,
     colourLayout->addLayout(paletteRow, 2, 1);
     colourLayout->setColumnStretch(1, 1);
     panelLayout->addWidget(colourSection_);
-    panelLayout->addStretch(1);
-    layout->addWidget(panel_, 1);
+    layout->addWidget(panel_);
+    layout->addStretch(1);
 
     connect(modes_, &QComboBox::activated, this, [this](int index) {
         if (!showing_)
@@ -272,18 +274,7 @@ void LightingPageView::ShowMode(const LightModeView& shown) {
     red_->setText(QString::number(shown.colour.red));
     green_->setText(QString::number(shown.colour.green));
     blue_->setText(QString::number(shown.colour.blue));
-    // The panel is as tall as what the mode shows.
-    switch (shown.panel) {
-        case LightPanelSize::Short:
-            panel_->setMaximumHeight(140);
-            break;
-        case LightPanelSize::Medium:
-            panel_->setMaximumHeight(240);
-            break;
-        case LightPanelSize::Tall:
-            panel_->setMaximumHeight(QWIDGETSIZE_MAX);
-            break;
-    }
+    // The panel takes the height of what the mode shows (shown.panel).
     showing_ = false;
 }
 

@@ -22,6 +22,7 @@
 #include "ui/KeyCaptureEdit.h"
 #include "ui/KeyEventMapping.h"
 #include "ui/MacroListView.h"
+#include "ui/PageStyle.h"
 #include "ui/PageTeardown.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
@@ -78,6 +79,7 @@ MacroPageView::MacroPageView(PageContext& pages, PageEffectsSink& sink, const In
       page_(std::make_unique<MacroPage>(pages, texts.Language())),
       language_(texts.Language()) {
     setObjectName(QStringLiteral("macroPageView"));
+    setStyleSheet(PageStyleSheet(skin));
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(24, 16, 24, 16);
     layout->setSpacing(24);

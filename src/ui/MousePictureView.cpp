@@ -8,7 +8,7 @@ namespace {
 
 // The picture's own size when no image is loaded (the skin draws mice at 360 x 400).
 constexpr QSize kPictureSize{360, 400};
-constexpr int kLabelWidth = 150;
+constexpr int kLabelWidth = 120;
 constexpr int kLabelHeight = 22;
 constexpr int kDotRadius = 5;
 
