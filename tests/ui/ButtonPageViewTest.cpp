@@ -35,6 +35,7 @@ class ButtonPageViewTest : public QObject {
     void keyboardCombinationIsCapturedStoredAndSent();
     void fireEditsAreBoundedAsTyped();
     void primaryButtonIsRefused();
+    void resetAllAsksThenRestoresTheDefaults();
 
   private:
     QTreeWidgetItem* KeyItem(int keyValue) const;
@@ -183,6 +184,28 @@ void ButtonPageViewTest::primaryButtonIsRefused() {
     QTest::mouseClick(Child<QPushButton>("functionRowToggle2"), Qt::LeftButton);
     QVERIFY(world->sink.Last().refused);
     QVERIFY(!Child<QFrame>("keyboardPanel")->isVisible());
+}
+
+void ButtonPageViewTest::resetAllAsksThenRestoresTheDefaults() {
+    ClickKey(kBack);
+    QTest::mouseClick(Child<QPushButton>("functionRowToggle9"), Qt::LeftButton);  // disable
+    const QString disabled = KeyItem(kBack)->text(1);
+    QVERIFY(disabled != QStringLiteral("Back"));
+
+    // Cancelled: nothing changes.
+    QTest::mouseClick(Child<QPushButton>("resetAllButton"), Qt::LeftButton);
+    QCOMPARE(world->dialogs.Questions().size(), std::size_t(1));
+    QCOMPARE(KeyItem(kBack)->text(1), disabled);
+    KeyRecord record;
+    QVERIFY(world->store.GetKey(world->Profile(), kBack, record));
+
+    world->dialogs.AnswerNext(true);
+    QTest::mouseClick(Child<QPushButton>("resetAllButton"), Qt::LeftButton);
+    QVERIFY(!world->store.GetKey(world->Profile(), kBack, record));
+    QCOMPARE(KeyItem(kBack)->text(1), QStringLiteral("Back"));
+    QCOMPARE(page->Controller().CurrentKey(), 0);
+    QVERIFY(KeyItem(0)->isSelected());
+    QCOMPARE(world->sink.Last().queuedTasks, std::vector<int>{kTaskWriteButtonAssignments});
 }
 
 int RunButtonPageViewTest(int argc, char** argv) {

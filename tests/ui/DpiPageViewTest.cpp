@@ -1,6 +1,7 @@
 // The DPI page view: a typed level value rounded, stored and sent; the level count; the
 // report rate offered by the mouse's capability; the worker's display calls.
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -9,6 +10,7 @@
 #include <memory>
 
 #include "PageViewFixture.h"
+#include "pages/PaletteModel.h"
 #include "protocol/Sensor.h"
 #include "ui/DpiLevelControl.h"
 #include "ui/DpiPageView.h"
@@ -34,6 +36,7 @@ class DpiPageViewTest : public QObject {
     void typedLevelValueIsRoundedStoredAndSent();
     void fewerLevelsMoveTheActiveLevel();
     void reportRateChoiceIsStoredAndSent();
+    void levelColourComesFromThePalette();
     void workerDisplayCallsReachTheControls();
 
   private:
@@ -127,6 +130,24 @@ void DpiPageViewTest::reportRateChoiceIsStoredAndSent() {
     QCOMPARE(world->IntSetting("report_rate_wireless"), 2);
     QVERIFY(world->Drain());
     QCOMPARE(int(world->Mouse().report_rate), 2);
+}
+
+void DpiPageViewTest::levelColourComesFromThePalette() {
+    auto* swatch = Child<DpiLevelControl>("dpiLevelControl")
+                       ->findChild<QWidget*>(QStringLiteral("dpiLevel0Widget"))
+                       ->findChild<QAbstractButton*>(QStringLiteral("dpiLevelColourButton"));
+    QVERIFY(swatch != nullptr);
+    // Closed without a colour: nothing changes.
+    const int before = world->IntSetting("dpi_group0_rgb");
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    QCOMPARE(world->IntSetting("dpi_group0_rgb"), before);
+    QVERIFY(world->sink.Last().queuedTasks.empty());
+
+    world->dialogs.ChooseNextColour(MakeColour(0, 128, 255));
+    QTest::mouseClick(swatch, Qt::LeftButton);
+    QCOMPARE(world->IntSetting("dpi_group0_rgb"), int(MakeColour(0, 128, 255)));
+    QCOMPARE(Child<DpiLevelControl>("dpiLevelControl")->LevelAt(0)->colour, QColor(0, 128, 255));
+    QCOMPARE(world->sink.Last().queuedTasks, std::vector<int>{kTaskWriteDpiColors});
 }
 
 void DpiPageViewTest::workerDisplayCallsReachTheControls() {

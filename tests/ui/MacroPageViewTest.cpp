@@ -28,6 +28,7 @@ class MacroPageViewTest : public QObject {
     void recordingNeedsAMacro();
     void insertMenuAddsRowsAtTheSelection();
     void renameInPlaceIsStored();
+    void exportWritesTheMacroFile();
 
   private:
     void NewMacro();
@@ -169,6 +170,20 @@ void MacroPageViewTest::renameInPlaceIsStored() {
     // An emptied name puts the stored one back.
     list->item(0)->setText(QStringLiteral("  "));
     QCOMPARE(list->NameAt(0), QStringLiteral("Jump"));
+}
+
+void MacroPageViewTest::exportWritesTheMacroFile() {
+    NewMacro();
+    const std::string file = world->dir.Path() + "macro.xml";
+    world->dialogs.ChooseNextFile(file);
+    QTest::mouseClick(Child<QPushButton>("exportMacroButton"), Qt::LeftButton);
+    QCOMPARE(world->dialogs.FileDialogs(), std::vector<ExchangeFileKind>{ExchangeFileKind::Macro});
+    QVERIFY(std::filesystem::exists(file));
+
+    // Imported again it is a second macro.
+    world->dialogs.ChooseNextFile(file);
+    QTest::mouseClick(Child<QPushButton>("importMacroButton"), Qt::LeftButton);
+    QCOMPARE(Child<MacroListView>("macroListView")->Count(), 2);
 }
 
 int RunMacroPageViewTest(int argc, char** argv) {
