@@ -165,6 +165,10 @@ QWidget* DpiPageView::BuildDpiSection() {
             levels_->SetValue(level, page_.View().levels[std::size_t(level)].value);
             return;
         }
+        // The edit commits whenever it loses the focus; left as it was, it edited nothing
+        // (clicking from one level's edit to another level must not make it active).
+        if (typed == page_.View().levels[std::size_t(level)].value)
+            return;
         const DpiLevelResult result = page_.LevelValueEdited(level, typed);
         levels_->SetValue(level, result.value);
         levels_->Select(result.selectedLevel);

@@ -35,6 +35,7 @@ class DpiPageViewTest : public QObject {
     void cleanup();
     void typedLevelValueIsRoundedStoredAndSent();
     void fewerLevelsMoveTheActiveLevel();
+    void leavingAnUnchangedLevelEditWritesNothing();
     void reportRateChoiceIsStoredAndSent();
     void levelColourComesFromThePalette();
     void workerDisplayCallsReachTheControls();
@@ -115,6 +116,18 @@ void DpiPageViewTest::fewerLevelsMoveTheActiveLevel() {
     QCOMPARE(levels->Count(), 3);
     QCOMPARE(levels->Selected(), 2);
     QCOMPARE(world->sink.Last().queuedTasks, std::vector<int>{kTaskWriteDpiLevels});
+}
+
+void DpiPageViewTest::leavingAnUnchangedLevelEditWritesNothing() {
+    page->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(page.get()));
+    QLineEdit* edit = LevelEdit(0);
+    edit->setFocus();
+    QTRY_VERIFY(edit->hasFocus());
+    LevelEdit(3)->setFocus();  // the first edit commits as it loses the focus
+    QTRY_VERIFY(LevelEdit(3)->hasFocus());
+    QVERIFY(world->sink.applied.empty());
+    QCOMPARE(world->IntSetting("dpi_index"), 1);
 }
 
 void DpiPageViewTest::reportRateChoiceIsStoredAndSent() {
