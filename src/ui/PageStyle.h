@@ -1,0 +1,36 @@
+#pragma once
+
+// What the device pages draw beyond the window's theme: visible check box and radio
+// indicators, the section titles, roomier list rows and the combo arrow.
+
+#include <QString>
+
+#include "ui/SkinImages.h"
+
+namespace quillora::ui {
+
+inline QString PageStyleSheet(const SkinImages& skin) {
+    return QStringLiteral("QComboBox::down-arrow { image: url(%1icon/icon_combo_arrow.png); }")
+               .arg(skin.Folder()) +
+           QStringLiteral(
+               "QCheckBox::indicator, QRadioButton::indicator {"
+               "  width: 14px; height: 14px; border: 1px solid #6b7078; background: #1d1f23; }"
+               "QCheckBox::indicator { border-radius: 3px; }"
+               "QRadioButton::indicator { border-radius: 8px; }"
+               "QCheckBox::indicator:checked, QRadioButton::indicator:checked {"
+               "  background: #22cce2; border-color: #22cce2; }"
+               "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
+               "  border-color: #3a3d43; }"
+               "QCheckBox, QRadioButton { spacing: 8px; }"
+               "#pageSectionTitle { color: #22cce2; font-weight: bold; }"
+               "QTreeWidget { background-color: #1f1f1f; border: 1px solid #34373d; }"
+               "QTreeWidget::item { padding: 7px 10px; }"
+               "QTreeWidget::item:selected { background: #22cce2; color: #0e0f11; }"
+               "QComboBox { padding-right: 22px; }"
+               "QComboBox::drop-down { width: 20px; border: none; }"
+               "#lightPanel, #buttonFunctionPanel {"
+               "  background: #1a1b1e; border: 1px solid #2a2d33; border-radius: 6px; }"
+               "#lightPanel QLabel, #buttonFunctionPanel QLabel { background: transparent; }");
+}
+
+}  // namespace quillora::ui
