@@ -8,6 +8,9 @@
 
 namespace quillora {
 
+// The default macro word ("Custom" in English) new macros are named with and shown with.
+inline constexpr int kTextMacroDefaultName = 351;
+
 // A macro name as the macro list, the key page's macro row and the key list show it.
 // A name that starts with a default macro word of any language ("Custom", "自定义",
 // "自定義", "カスタム", "Пользоват") shows `defaultWord` (text 351 of the current

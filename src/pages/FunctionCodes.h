@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "pages/DisplayNames.h"
 #include "store/Records.h"
 
 namespace quillora {
@@ -85,8 +86,6 @@ inline constexpr int kTextSniperMode = 181;
 
 // What the key list shows for a fire assignment.
 inline constexpr int kTextRapidFire = 161;
-// The default macro word the macro names are shown with.
-inline constexpr int kTextMacroDefaultName = 351;
 
 // One item of a row's combo box: its caption (a text number, or a fixed text when
 // `text` is 0) and the function value it assigns.

@@ -95,7 +95,7 @@ void LightingPage::Show(int mode) {
     shown.speedLine = SpeedLine(context_.text(kTextLightSpeed), record.speed);
     shown.showColours = (record.config_func & kLightUsesColour) != 0;
     shown.showSlots = (record.config_func & kLightUsesSlots) != 0;
-    shown.slots = SlotsOf(record);
+    shown.slotColours = SlotsOf(record);
     shown.checkedSlot = 0;
     palette_.SetColour(static_cast<std::uint32_t>(record.color_value1));
     shown.colour = palette_.State();
@@ -202,11 +202,11 @@ LightingResult LightingPage::ApplyColour() {
     const std::uint32_t colour = palette_.State().colour;
     shown_.colour = palette_.State();
     if (shown_.showSlots) {
-        shown_.slots[shown_.checkedSlot] = colour;
-        SetSlots(record_, shown_.slots);
+        shown_.slotColours[shown_.checkedSlot] = colour;
+        SetSlots(record_, shown_.slotColours);
     } else {
         record_.color_value1 = static_cast<int>(colour);
-        shown_.slots[0] = colour;
+        shown_.slotColours[0] = colour;
     }
     LightingResult result;
     WriteRecord(result.effects);

@@ -55,7 +55,7 @@ struct LightModeView {
     std::u16string speedLine;
     bool showColours = false;
     bool showSlots = false;
-    std::array<std::uint32_t, kLightSlotCount> slots{};
+    std::array<std::uint32_t, kLightSlotCount> slotColours{};
     int checkedSlot = 0;
     PaletteState colour;  // the preview, the R, G, B edits and the checked fixed button
     LightPanelSize panel = LightPanelSize::Short;

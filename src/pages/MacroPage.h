@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "device/Clock.h"
+#include "pages/DisplayNames.h"
 #include "pages/KeyCapture.h"
 #include "pages/MacroEvents.h"
 #include "pages/MacroRecorder.h"
@@ -24,7 +25,6 @@
 namespace quillora {
 
 // Interface texts of the page.
-inline constexpr int kTextMacroDefaultName = 351;
 inline constexpr int kTextMacroRecording = 355;
 inline constexpr int kTextMacroRecord = 358;
 inline constexpr int kTextMacroStopRecording = 359;

@@ -1,14 +1,20 @@
 #include "ui/DesktopProgram.h"
 
+#include <QPushButton>
 #include <QScreen>
+#include <QTabBar>
 
 #include "app/Folders.h"
 #include "app/LanguageSelection.h"
 #include "app/Trace.h"
 #include "app/Utf8.h"
+#include "ui/ButtonPageView.h"
 #include "ui/DesktopEngine.h"
 #include "ui/DeviceInfoPageView.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/DpiPageView.h"
+#include "ui/LightingPageView.h"
+#include "ui/MacroPageView.h"
 #include "ui/MainWindowController.h"
 #include "ui/QtMainView.h"
 #include "ui/QtPageDialogs.h"
@@ -128,12 +134,18 @@ bool DesktopProgram::Build(std::string& error) {
 }
 
 void DesktopProgram::AddDevicePageViews() {
-    // The views of tabs 2 to 5 (buttons, DPI, macros, lighting) join here, each made as
-    // XPageView(*pages_, *controller_, *texts_, *skin_, window_.get()) and handed over
-    // with controller_->AddDevicePages({{2, ...}, {3, ...}, {4, ...}, {5, ...}}); the DPI
-    // view is also given to controller_->SetDpiPageDisplay. Until they have joined, their
-    // tabs show an empty page.
-    controller_->AddDevicePages({});
+    auto* buttons = new ButtonPageView(*pages_, *controller_, *texts_, *skin_, window_.get());
+    auto* dpi = new DpiPageView(*pages_, *controller_, *texts_, *skin_, window_.get());
+    auto* macros = new MacroPageView(*pages_, *controller_, *texts_, *skin_, window_.get());
+    auto* lighting = new LightingPageView(*pages_, *controller_, *texts_, *skin_, window_.get());
+    controller_->AddDevicePages({{2, buttons}, {3, dpi}, {4, macros}, {5, lighting}});
+    controller_->SetDpiPageDisplay(dpi);
+    // While a macro is being recorded the user stays on its page and profile.
+    DeviceMainDlg* window = window_.get();
+    connect(macros, &MacroPageView::recordingChanged, window, [window](bool recording) {
+        window->TabBar()->setEnabled(!recording);
+        window->ProfileButton()->setEnabled(!recording);
+    });
 }
 
 void DesktopProgram::SetAllTexts() {

@@ -93,6 +93,7 @@ class DeviceMainDlg : public QWidget {
     void AddTitleBarButton(QToolButton* button);
 
     QTabBar* TabBar() const { return tabBar_; }
+    QPushButton* ProfileButton() const { return profile_; }
     QStackedWidget* PageStack() const { return pages_; }
     DeviceListWidget* DeviceList() const { return deviceList_; }
     BatteryIndicator* Battery() const { return battery_; }

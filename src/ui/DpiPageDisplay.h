@@ -4,17 +4,17 @@
 // the selected level. The DPI page view implements it and is handed to the main window,
 // which forwards the worker's calls to it on the window thread.
 
-#include <QString>
+#include <string>
 
 namespace quillora::ui {
 
 class DpiPageDisplay {
   public:
     virtual ~DpiPageDisplay() = default;
-    virtual void ConfigureSlider(int positions, int stepMode, const QString& minText,
-                                 const QString& maxText) = 0;
-    virtual void ShowLevelCount(int count) = 0;
-    virtual void SelectLevel(int level, int sliderPosition) = 0;
+    virtual void ConfigureDpiSlider(int positions, int stepMode, const std::u16string& minText,
+                                    const std::u16string& maxText) = 0;
+    virtual void ShowDpiLevelCount(int count) = 0;
+    virtual void SelectDpiLevel(int level, int sliderPosition) = 0;
 };
 
 }  // namespace quillora::ui

@@ -1,5 +1,6 @@
 #include "ui/DpiPageView.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,7 +41,6 @@ constexpr int kTextLiftOffHelp = 502;
 constexpr int kTextSensorTitle = 503;
 constexpr int kSensorHelpTexts[] = {503, 505, 506, 509, 507, 508, 511, 512};
 constexpr int kSensorOptionTexts[] = {515, 516, 517};
-constexpr int kTextResponse = 525;
 constexpr int kTextLightOff = 531;
 constexpr int kTextMotion = 532;
 constexpr int kTextWakeUp = 533;
@@ -278,13 +278,6 @@ QWidget* DpiPageView::BuildPerformanceSection() {
     power->addWidget(motionTitle_, 1, 0, 1, 2);
     power->addWidget(wakeUp_, 2, 0, 1, 2);
     power->addWidget(closeLight_, 3, 0, 1, 2);
-    responseLabel_ = new QLabel(section);
-    response_ = new QLineEdit(section);
-    response_->setObjectName(QStringLiteral("responseTimeEdit"));
-    response_->setValidator(new QIntValidator(0, 999, response_));
-    response_->setMaximumWidth(80);
-    power->addWidget(responseLabel_, 4, 0);
-    power->addWidget(response_, 4, 1, Qt::AlignLeft);
     power->setColumnStretch(1, 1);
     layout->addLayout(power);
 
@@ -331,14 +324,6 @@ QWidget* DpiPageView::BuildPerformanceSection() {
     connect(closeLight_, &QCheckBox::clicked, this, [this](bool checked) {
         sink_.Apply(page_.MotionOptionToggled(MotionOption::CloseLight, checked));
     });
-    connect(response_, &QLineEdit::textEdited, this, [this](const QString& text) {
-        const ResponseTimeResult result = page_.ResponseTimeEdited(text.toInt());
-        if (result.writeBack)
-            response_->setText(QString::number(result.value));
-        sink_.Apply(result.effects);
-    });
-    connect(response_, &QLineEdit::editingFinished, this,
-            [this] { sink_.Apply(page_.ResponseTimeCommitted()); });
     connect(desktopSettings_, &QPushButton::clicked, this, [] {
         const QStringList command = DesktopMouseSettings();
         if (!command.isEmpty())
@@ -374,7 +359,6 @@ void DpiPageView::SetAllTexts() {
     motionTitle_->setText(Text(kTextMotion));
     wakeUp_->setText(Text(kTextWakeUp));
     closeLight_->setText(Text(kTextCloseLight));
-    responseLabel_->setText(Text(kTextResponse));
     desktopTitle_->setText(Text(kTextDesktopTitle));
     desktopSettings_->setText(Text(kTextDesktopButton));
     // The light-off entries carry the unit text.
@@ -392,7 +376,6 @@ void DpiPageView::Refresh() {
 
 void DpiPageView::ShowView(const quillora::DpiPageView& view) {
     showing_ = true;
-    response_->setText(QString::number(view.responseTime));
     rate_->ClearRates();
     for (const DpiListItem& item : view.reportRates)
         rate_->AddRate(Q(item.caption), item.data);
@@ -459,6 +442,16 @@ void DpiPageView::ShowDpiLevelCount(int count) {
 void DpiPageView::SelectDpiLevel(int level, int sliderPosition) {
     levels_->Select(level);
     slider_->SetPosition(sliderPosition);
+}
+
+void DpiPageView::EndTransientWork() {
+    // A level being typed is dropped: the edit's focus-out commit must not send it to a
+    // mouse that has gone.
+    if (QWidget* focused = QApplication::focusWidget();
+        focused != nullptr && levels_->isAncestorOf(focused)) {
+        QSignalBlocker block(focused);
+        focused->clearFocus();
+    }
 }
 
 }  // namespace quillora::ui

@@ -2,7 +2,8 @@
 
 // The DPI and performance page: the DPI levels with their colours and count, the DPI
 // slider, report rate, lift-off distance, sensor options, light-off timeout, motion
-// options and button response time. Every widget event goes to DpiPage; the view draws
+// options (the button response time is on the device information page). Every widget
+// event goes to DpiPage; the view draws
 // what it returns. The worker's display calls for the page (the slider's range, the
 // level count and the active level the mouse reports) arrive through the public
 // methods of the same names as MainView's.
@@ -11,6 +12,7 @@
 
 #include "lang/LanguageFile.h"
 #include "pages/DpiPage.h"
+#include "ui/DpiPageDisplay.h"
 #include "ui/PageView.h"
 
 class QButtonGroup;
@@ -30,7 +32,7 @@ class DpiSlider;
 class ReportRateControl;
 class SkinImages;
 
-class DpiPageView : public PageView {
+class DpiPageView : public PageView, public DpiPageDisplay {
     Q_OBJECT
 
   public:
@@ -43,9 +45,11 @@ class DpiPageView : public PageView {
 
     // Forwarded from the worker's MainView calls.
     void ConfigureDpiSlider(int positions, int stepMode, const std::u16string& minText,
-                            const std::u16string& maxText);
-    void ShowDpiLevelCount(int count);
-    void SelectDpiLevel(int level, int sliderPosition);
+                            const std::u16string& maxText) override;
+    void ShowDpiLevelCount(int count) override;
+    void SelectDpiLevel(int level, int sliderPosition) override;
+    // The level control gives up the keyboard focus.
+    void EndTransientWork() override;
 
     DpiPage& Controller() { return page_; }
 
@@ -91,8 +95,6 @@ class DpiPageView : public PageView {
     QLabel* motionTitle_;
     QCheckBox* wakeUp_;
     QCheckBox* closeLight_;
-    QLabel* responseLabel_;
-    QLineEdit* response_;
     QLabel* desktopTitle_;
     QPushButton* desktopSettings_;
     bool showing_ = false;

@@ -1,6 +1,3 @@
-// The controller comes before any Qt header: it names its slot colours `slots`.
-#include "pages/LightingPage.h"
-
 #include "ui/LightingPageView.h"
 
 #include <QComboBox>
@@ -14,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "pages/LightingPage.h"
 #include "ui/ColourButton.h"
 #include "ui/ColourValue.h"
 #include "ui/LightSlider.h"
@@ -22,9 +20,6 @@
 #include "ui/PaletteArea.h"
 #include "ui/SkinImages.h"
 #include "ui/Texts.h"
-
-// Nothing below declares Qt slots; the keyword would hide LightModeView::slots.
-#undef slots
 
 namespace quillora::ui {
 namespace {
@@ -261,7 +256,7 @@ void LightingPageView::ShowMode(const LightModeView& shown) {
     slotSection_->setVisible(shown.showSlots);
     slotLabel_->setVisible(shown.showSlots);
     for (int i = 0; i < kLightSlotCount; ++i) {
-        slots_[std::size_t(i)]->SetColour(ToQColor(shown.slots[std::size_t(i)]));
+        slots_[std::size_t(i)]->SetColour(ToQColor(shown.slotColours[std::size_t(i)]));
         slots_[std::size_t(i)]->setChecked(shown.showSlots && i == shown.checkedSlot);
     }
     for (std::size_t i = 0; i < fixed_.size(); ++i)

@@ -18,8 +18,6 @@ class QLineEdit;
 class QToolButton;
 class QFrame;
 
-// The controller's header names its slot colours `slots`, which Qt's keyword macro
-// would swallow, so it is kept out of this header.
 namespace quillora {
 class LightingPage;
 struct LightingResult;

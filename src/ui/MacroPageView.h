@@ -60,6 +60,7 @@ class MacroPageView : public PageView {
 
     // Stops a running recording (the window closes its transient state).
     void StopRecording();
+    void EndTransientWork() override { StopRecording(); }
 
   signals:
     // A recording started or stopped: the window disables or enables its tab bar and

@@ -292,6 +292,9 @@ void MainWindowController::CloseTransientWindows() {
         }
     }
     dpiNotice_->hide();
+    for (const auto& [tabId, page] : devicePages_) {
+        page->EndTransientWork();
+    }
 }
 
 void MainWindowController::DescriptionLoaded() {
@@ -323,19 +326,19 @@ void MainWindowController::ConfigureDpiSlider(int positions, int stepMode,
                                               const std::u16string& minText,
                                               const std::u16string& maxText) {
     if (dpiDisplay_ != nullptr) {
-        dpiDisplay_->ConfigureSlider(positions, stepMode, Qt16(minText), Qt16(maxText));
+        dpiDisplay_->ConfigureDpiSlider(positions, stepMode, minText, maxText);
     }
 }
 
 void MainWindowController::ShowDpiLevelCount(int count) {
     if (dpiDisplay_ != nullptr) {
-        dpiDisplay_->ShowLevelCount(count);
+        dpiDisplay_->ShowDpiLevelCount(count);
     }
 }
 
 void MainWindowController::SelectDpiLevel(int level, int sliderPosition) {
     if (dpiDisplay_ != nullptr) {
-        dpiDisplay_->SelectLevel(level, sliderPosition);
+        dpiDisplay_->SelectDpiLevel(level, sliderPosition);
     }
 }
 

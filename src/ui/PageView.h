@@ -31,6 +31,9 @@ class PageView : public QWidget {
     virtual void Refresh() = 0;
     // Every caption and tooltip of the page, looked up again in the current language.
     virtual void SetAllTexts() = 0;
+    // The mouse went away: ends what the page was in the middle of (a macro recording,
+    // a DPI level being typed). Most pages have nothing of the kind.
+    virtual void EndTransientWork() {}
 };
 
 }  // namespace quillora::ui

@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QFileDialog>
 
+#include "ui/KeyWindow.h"
 #include "ui/PaletteDialog.h"
 #include "ui/SkinnedMessageBox.h"
 
@@ -59,7 +60,7 @@ std::uint32_t QtPageDialogs::ChooseColour(std::uint32_t colour) {
 }
 
 std::optional<KeyEvent> QtPageDialogs::ChooseKey() {
-    return std::nullopt;
+    return KeyWindow::ChooseKey(texts_, window_);
 }
 
 }  // namespace quillora::ui

@@ -23,8 +23,6 @@ class QtPageDialogs final : public PageDialogs {
     std::optional<std::filesystem::path> ChooseSaveFile(ExchangeFileKind kind) override;
     std::optional<std::filesystem::path> ChooseOpenFile(ExchangeFileKind kind) override;
     std::uint32_t ChooseColour(std::uint32_t colour) override;
-    // The key window is the macro page's: it is wired when that page joins the window.
-    // Until then nothing is chosen.
     std::optional<KeyEvent> ChooseKey() override;
 
   private:

@@ -171,7 +171,7 @@ TEST_F(LightingPageTest, ColourGoesIntoTheCheckedSlot) {
     const LightingResult result = page.PaletteChanged(colour);
     ASSERT_TRUE(Drain());
     EXPECT_FALSE(result.shown.colour.checkedFixed.has_value());
-    EXPECT_EQ(result.shown.slots[2], colour);
+    EXPECT_EQ(result.shown.slotColours[2], colour);
     const LightRecord stored = Stored(2);
     EXPECT_EQ(stored.color_value1, static_cast<int>(MakeColour(255, 0, 0)));
     EXPECT_EQ(stored.color_value3, static_cast<int>(colour));

@@ -24,7 +24,10 @@
 #include "ui/DeviceInfoPageView.h"
 #include "ui/DeviceListWidget.h"
 #include "ui/DeviceMainDlg.h"
+#include "ui/DpiLevelControl.h"
 #include "ui/DpiNotice.h"
+#include "ui/KeyCaptureEdit.h"
+#include "ui/KeyWindow.h"
 #include "ui/MainWindowController.h"
 #include "ui/ProfileChooserPopup.h"
 #include "ui/SaveIndicator.h"
@@ -128,6 +131,9 @@ class DesktopProgramTest : public QObject {
     void simulatorMenuPullsAndPlugsTheCable();
     void mouseDpiButtonShowsTheNotice();
     void transientWindowsCloseWhenTheMouseGoes();
+    void dpiLevelTypedOnItsTabReachesTheMouse();
+    void recordingHoldsTheTabsAndStopsWhenTheMouseGoes();
+    void keyWindowHandsBackTheKeyPressed();
 };
 
 void DesktopProgramTest::startsWithTilesThatGoOnline() {
@@ -433,6 +439,79 @@ void DesktopProgramTest::transientWindowsCloseWhenTheMouseGoes() {
     p.program->Controller().ProfileButton();
     QCOMPARE(SkinnedMessageBox::LastShown()->message, p.Text(57));
     QVERIFY(p.program->Controller().Chooser() == nullptr);
+}
+
+void DesktopProgramTest::dpiLevelTypedOnItsTabReachesTheMouse() {
+    Program p("cable");
+    QVERIFY(p.OpenMouse());
+    p.Window().TabBar()->setCurrentIndex(2);
+    QCOMPARE(p.Window().CurrentPageId(), 3);
+    auto* levels = p.Window().findChild<DpiLevelControl*>("dpiLevelControl");
+    QVERIFY(levels != nullptr && levels->isVisible());
+    auto* box = levels->findChild<QWidget*>("dpiLevel1Widget");
+    QVERIFY(box != nullptr);
+    auto* edit = box->findChild<QLineEdit*>("dpiLevelLineEdit");
+    QVERIFY(edit != nullptr);
+    p.Bus().ClearWritten();
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1234");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QCOMPARE(edit->text(), QString("1200"));  // the sensor's step of 50
+
+    // The DPI levels frame (command 0x03, after report ID 0) reaches the mouse.
+    QVERIFY(QTest::qWaitFor(
+        [&] {
+            for (const sim::WrittenReport& report : p.Bus().Written(p.Cable())) {
+                if (report.bytes.size() > 2 && report.bytes[0] == 0 && report.bytes[1] == 0x03)
+                    return true;
+            }
+            return false;
+        },
+        kWait));
+    QTRY_COMPARE_WITH_TIMEOUT(StoredNumber(p.program->Pages(), "dpi_group1_value"), 1200, kWait);
+}
+
+void DesktopProgramTest::recordingHoldsTheTabsAndStopsWhenTheMouseGoes() {
+    Program p("receiver");
+    QVERIFY(p.OpenMouse());
+    p.Window().TabBar()->setCurrentIndex(3);
+    QCOMPARE(p.Window().CurrentPageId(), 4);
+    QTest::mouseClick(p.Window().findChild<QPushButton*>("newMacroButton"), Qt::LeftButton);
+    auto* record = p.Window().findChild<QPushButton*>("recordButton");
+    QVERIFY(record != nullptr);
+    const QString idle = record->text();
+    QTest::mouseClick(record, Qt::LeftButton);
+    QVERIFY(record->text() != idle);
+    QVERIFY(!p.Window().TabBar()->isEnabled());
+    QVERIFY(!p.Window().ProfileButton()->isEnabled());
+
+    // The mouse going away ends the recording and gives the tabs back.
+    QCOMPARE(p.program->Simulator()->Apply("mouse off"), std::string());
+    QTRY_COMPARE_WITH_TIMEOUT(record->text(), idle, kWait);
+    QVERIFY(p.Window().TabBar()->isEnabled());
+    QVERIFY(p.Window().ProfileButton()->isEnabled());
+}
+
+void DesktopProgramTest::keyWindowHandsBackTheKeyPressed() {
+    Program p("cable");
+    p.Window().hide();  // the key window takes the keyboard as the only window shown
+    KeyWindow window(p.program->Texts());
+    window.show();
+    window.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    KeyCaptureEdit* field = window.CaptureField();
+    field->setFocus();
+    QTRY_VERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_F5);
+    QCOMPARE(field->text(), QString("F5"));
+    QTest::keyClick(field, Qt::Key_B);
+    QCOMPARE(field->text(), QString("B"));
+    QVERIFY(window.Chosen().has_value());
+    QCOMPARE(window.Chosen()->code, 0x42);  // VK_B: the press, not its release
+    QCOMPARE(window.Chosen()->direction, 0);
+    QTest::mouseClick(window.findChild<QPushButton*>("keyWindowOkPushButton"), Qt::LeftButton);
+    QCOMPARE(window.result(), int(QDialog::Accepted));
 }
 
 QTEST_MAIN(DesktopProgramTest)

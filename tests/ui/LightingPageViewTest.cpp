@@ -1,9 +1,6 @@
 // The lighting page view: a mode chosen in the list becomes active and reaches the
 // mouse with the controls it uses; a brightness release and a colour edit are stored.
 
-// The controller comes before any Qt header: it names its slot colours `slots`.
-#include "pages/LightingPage.h"
-
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,6 +8,7 @@
 #include <memory>
 
 #include "PageViewFixture.h"
+#include "pages/LightingPage.h"
 #include "ui/ColourButton.h"
 #include "ui/LightSlider.h"
 #include "ui/LightingPageView.h"
