@@ -11,6 +11,12 @@
 #include "ui/SkinImages.h"
 
 namespace quillora::ui {
+namespace {
+
+constexpr int kCloseWidth = 40;  // one frame of the "sysbtn_close.png" strip
+constexpr int kCloseHeight = 32;
+
+}  // namespace
 
 AboutDlg::AboutDlg(const SkinImages& skin, const Content& content, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint),
@@ -24,6 +30,8 @@ AboutDlg::AboutDlg(const SkinImages& skin, const Content& content, QWidget* pare
     setFixedSize(kAboutWidth, kAboutHeight);
     setStyleSheet(QStringLiteral(
         "#aboutDlg { background-color: rgb(26, 26, 26); border: 1px solid rgb(150, 150, 150); }"
+        // The window keeps its size at any scale of the main window, so do its texts.
+        "#aboutVersion, #aboutLink { font-size: 16px; }"
         "#aboutLink { background: transparent; border: none; color: #22cce2; }"
         "#aboutLink:hover { color: #7ce6f3; }"));
 
@@ -31,6 +39,8 @@ AboutDlg::AboutDlg(const SkinImages& skin, const Content& content, QWidget* pare
     close_->setAutoRaise(true);
     close_->setFocusPolicy(Qt::NoFocus);
     close_->setToolTip(content.closeToolTip);
+    close_->setFixedSize(kCloseWidth, kCloseHeight);
+    close_->setIconSize(QSize(kCloseWidth, kCloseHeight));
     const QIcon icon = skin.ButtonIcon(QStringLiteral("sysbtn_close.png"));
     if (icon.isNull()) {
         close_->setText(QStringLiteral("\u2715"));  // until the skin has the picture

@@ -128,6 +128,9 @@ void MainWindowController::ShowAbout() {
                                     Text(5), websiteUrl_};
     about_ = new AboutDlg(skin_, content, &window_);
     about_->setAttribute(Qt::WA_DeleteOnClose);
+    QRect frame = about_->geometry();
+    frame.moveCenter(window_.geometry().center());
+    about_->move(frame.topLeft());
     // Modal without a nested event loop: the main window takes no input while it shows,
     // and the worker's calls to the window keep arriving.
     about_->show();
