@@ -30,6 +30,12 @@ std::u16string ReleaseVersionLine(std::u16string_view caption, std::u16string_vi
     return line;
 }
 
+std::u16string AboutVersionText(std::u16string_view caption, std::optional<int> release) {
+    if (!release)
+        return std::u16string(caption);
+    return ReleaseVersionLine(caption, u"v", Hex(*release, false));
+}
+
 DeviceInfoPage::DeviceInfoPage(const PageContext& context) : context_(context) {}
 
 DeviceInfoView DeviceInfoPage::Refresh() {
@@ -80,11 +86,10 @@ PageEffects DeviceInfoPage::AcceptFirmwareNotice() {
 }
 
 std::u16string DeviceInfoPage::AboutVersionLine() const {
-    const std::u16string caption = context_.text(kTextDeviceVersion);
     int release = 0;
-    if (!context_.device.link.GetReleaseNumber(release, kLinkCable))
-        return caption;
-    return ReleaseVersionLine(caption, u"v", Hex(release, false));
+    const bool cable = context_.device.link.GetReleaseNumber(release, kLinkCable);
+    return AboutVersionText(context_.text(kTextDeviceVersion),
+                            cable ? std::optional<int>(release) : std::nullopt);
 }
 
 }  // namespace quillora

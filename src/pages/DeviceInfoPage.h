@@ -5,6 +5,7 @@
 // version line, which also comes from the USB release number.
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "pages/PageContext.h"
@@ -35,6 +36,12 @@ struct DeviceInfoView {
 // shown twice.
 std::u16string ReleaseVersionLine(std::u16string_view caption, std::u16string_view prefix,
                                   std::u16string_view hexText);
+
+// The About window's line from a cable interface's USB release number, written in
+// lower-case hexadecimal: "<caption>: v<first digit>.<last two digits>" (0x105 reads
+// "v1.05", 0x1 "v0.01", 0 "v0.00"). Without a release number (no cable interface) the
+// caption stands alone, with no version after it.
+std::u16string AboutVersionText(std::u16string_view caption, std::optional<int> release);
 
 class DeviceInfoPage {
   public:

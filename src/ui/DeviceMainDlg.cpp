@@ -137,6 +137,8 @@ QWidget* DeviceMainDlg::BuildTitleBar() {
     logo_->setPixmap(skin_.Pixmap(QStringLiteral("logo.png")));
     logo_->setScaledContents(true);
     logo_->setVisible(!logo_->pixmap().isNull());
+    logo_->setCursor(Qt::PointingHandCursor);
+    logo_->installEventFilter(this);
     title_ = new QLabel(titleBar_);
     title_->setObjectName(QStringLiteral("titleLabel"));
     title_->installEventFilter(this);
@@ -482,6 +484,23 @@ void DeviceMainDlg::closeEvent(QCloseEvent* event) {
 }
 
 bool DeviceMainDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == logo_) {
+        // A click on the logo opens the About window; pressing it neither moves nor
+        // maximises the window, as the rest of the title bar does.
+        const QEvent::Type type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonDblClick ||
+            type == QEvent::MouseButtonRelease) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() != Qt::LeftButton) {
+                return false;
+            }
+            if (type == QEvent::MouseButtonRelease &&
+                logo_->rect().contains(mouse->position().toPoint())) {
+                emit aboutRequested();
+            }
+            return true;
+        }
+    }
     if (watched == titleBar_ || watched == title_) {
         if (event->type() == QEvent::MouseButtonPress) {
             auto* mouse = static_cast<QMouseEvent*>(event);

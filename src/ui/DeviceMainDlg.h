@@ -103,6 +103,9 @@ class DeviceMainDlg : public QWidget {
   signals:
     void closeRequested();
     void settingsRequested();
+    // The logo was clicked: it stands where the window menu's icon stands on other
+    // desktops, so it opens the About window.
+    void aboutRequested();
     void profileRequested();
     void restoreDefaultsRequested();
     void tabSelected(int pageId);

@@ -7,9 +7,11 @@
 #include <QStackedWidget>
 #include <QTabBar>
 
+#include "pages/DeviceInfoPage.h"
 #include "pages/Profiles.h"
 #include "pages/RestoreDefaults.h"
 #include "pages/SettingsPage.h"
+#include "ui/AboutDlg.h"
 #include "ui/BatteryIndicator.h"
 #include "ui/DeviceInfoPageView.h"
 #include "ui/DeviceListWidget.h"
@@ -57,6 +59,7 @@ MainWindowController::MainWindowController(DeviceMainDlg& window, PageContext& p
             &MainWindowController::RestoreDefaultsButton);
     connect(&window_, &DeviceMainDlg::settingsRequested, &window_,
             &DeviceMainDlg::ShowSettingsPage);
+    connect(&window_, &DeviceMainDlg::aboutRequested, this, &MainWindowController::ShowAbout);
     SetAllTexts();
 }
 
@@ -113,6 +116,28 @@ void MainWindowController::SetAllTexts() {
     if (deviceInfoView_ != nullptr) {
         deviceInfoView_->SetAllTexts();
     }
+}
+
+void MainWindowController::ShowAbout() {
+    if (about_) {
+        about_->raise();
+        about_->activateWindow();
+        return;
+    }
+    const AboutDlg::Content content{Qt16(DeviceInfoPage(pages_).AboutVersionLine()), Text(2),
+                                    Text(5), websiteUrl_};
+    about_ = new AboutDlg(skin_, content, &window_);
+    about_->setAttribute(Qt::WA_DeleteOnClose);
+    QRect frame = about_->geometry();
+    frame.moveCenter(window_.geometry().center());
+    about_->move(frame.topLeft());
+    // Modal without a nested event loop: the main window takes no input while it shows,
+    // and the worker's calls to the window keep arriving.
+    about_->show();
+}
+
+AboutDlg* MainWindowController::AboutWindow() const {
+    return about_;
 }
 
 void MainWindowController::RefreshProfileTitle() {

@@ -25,6 +25,7 @@
 
 namespace quillora::ui {
 
+class AboutDlg;
 class DeviceInfoPageView;
 class DeviceMainDlg;
 class DpiNotice;
@@ -74,6 +75,9 @@ class MainWindowController final : public QObject, public MainView, public PageE
     // The profile button and restore defaults of the window frame.
     void ProfileButton();
     void RestoreDefaultsButton();
+    // The About window, modal over the main window, with the version line of the first
+    // cable interface as it is now; a second request brings the open one forward.
+    void ShowAbout();
     // Carries out the chooser's requests in order.
     void CarryChooserRequests(const std::vector<ChooserRequest>& requests);
 
@@ -84,6 +88,7 @@ class MainWindowController final : public QObject, public MainView, public PageE
     ProgressWindow* DownloadWindow() const { return download_; }
     ProgressWindow* UpgradeWindow() const { return upgrade_; }
     QWidget* Chooser() const { return chooser_; }
+    AboutDlg* AboutWindow() const;
     int TileIndexOf(int deviceType) const;
 
     // MainView, on the window thread.
@@ -134,6 +139,7 @@ class MainWindowController final : public QObject, public MainView, public PageE
     QPointer<ProgressWindow> download_;
     QPointer<ProgressWindow> upgrade_;
     QPointer<QWidget> chooser_;
+    QPointer<AboutDlg> about_;
     bool upgradeRunning_ = false;
     QString websiteUrl_;
 };

@@ -11,6 +11,7 @@
 
 #include "app/SettingsRegistry.h"
 #include "pages/PageContext.h"
+#include "ui/AboutDlg.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DeviceListWidget.h"
 #include "ui/DeviceMainDlg.h"
@@ -141,6 +142,12 @@ int SaveProgramScenes(const std::string& applicationFolder, int language, const 
     box.move(frame.topLeft());
     save("message-box", Composite(window, &box));
     box.hide();
+
+    controller.ShowAbout();
+    save("about", Composite(window, controller.AboutWindow()));
+    if (controller.AboutWindow() != nullptr) {
+        controller.AboutWindow()->close();
+    }
 
     window.ShowSettingsPage();
     save("settings", Composite(window, nullptr));

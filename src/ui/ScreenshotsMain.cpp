@@ -1,8 +1,9 @@
 // quillora-screenshots APP_DIR OUT_DIR: renders the main window in every shipped
 // language to OUT_DIR/main-<language>-<size>.png, at the design size and at two thirds
 // of it; the running program over the simulated mouse (home page, device information,
-// settings, profile chooser, message box, save indicator) to OUT_DIR/<scene>-<language>.png;
-// and a sheet of the reusable controls (controls.png) with sample values.
+// settings, profile chooser, message box, About window, save indicator) to
+// OUT_DIR/<scene>-<language>.png; and a sheet of the reusable controls (controls.png)
+// with sample values.
 
 #include <QApplication>
 #include <QDir>

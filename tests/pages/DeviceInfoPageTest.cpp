@@ -31,6 +31,24 @@ TEST(ReleaseVersionLineTest, FirstDigitPointLastTwo) {
     }
 }
 
+TEST(AboutVersionTextTest, ReleaseNumberInLowerCaseHexadecimal) {
+    struct Case {
+        std::optional<int> release;
+        std::u16string_view expected;
+    };
+    for (const Case c : {
+             Case{0x105, u"Device version: v1.05"},
+             Case{0xabc, u"Device version: va.bc"},   // lower case, unlike the device page
+             Case{0x1234, u"Device version: v1.34"},  // first digit and last two only
+             Case{0x42, u"Device version: v0.42"},    // short: padded, no digit read twice
+             Case{0x1, u"Device version: v0.01"}, Case{0, u"Device version: v0.00"},
+             Case{std::nullopt, u"Device version"},  // no cable interface: no version
+         }) {
+        EXPECT_EQ(AboutVersionText(u"Device version", c.release), c.expected)
+            << c.release.value_or(-1);
+    }
+}
+
 TEST_F(DeviceInfoPageTest, CableShowsTheMouseRowWithItsReleaseNumber) {
     const DeviceInfoView shown = DeviceInfoPage(pages).Refresh();
     EXPECT_EQ(shown.rows[0],

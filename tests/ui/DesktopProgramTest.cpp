@@ -19,6 +19,7 @@
 
 #include "pages/PageContext.h"
 #include "support/TempDir.h"
+#include "ui/AboutDlg.h"
 #include "ui/DesktopEngine.h"
 #include "ui/DesktopProgram.h"
 #include "ui/DeviceInfoPageView.h"
@@ -134,6 +135,7 @@ class DesktopProgramTest : public QObject {
     void dpiLevelTypedOnItsTabReachesTheMouse();
     void recordingHoldsTheTabsAndStopsWhenTheMouseGoes();
     void keyWindowHandsBackTheKeyPressed();
+    void logoOpensTheAboutWindowWithTheCableRelease();
 };
 
 void DesktopProgramTest::startsWithTilesThatGoOnline() {
@@ -495,14 +497,13 @@ void DesktopProgramTest::recordingHoldsTheTabsAndStopsWhenTheMouseGoes() {
 
 void DesktopProgramTest::keyWindowHandsBackTheKeyPressed() {
     Program p("cable");
-    p.Window().hide();  // the key window takes the keyboard as the only window shown
-    KeyWindow window(p.program->Texts());
+    KeyWindow window(p.program->Texts(), &p.Window());
     window.show();
-    window.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&window));
     KeyCaptureEdit* field = window.CaptureField();
-    field->setFocus();
-    QTRY_VERIFY(field->hasFocus());
+    // The capture runs while the field has the focus; the offscreen platform need not
+    // activate a second window, so the field is told it has the focus directly.
+    QFocusEvent focusIn(QEvent::FocusIn, Qt::OtherFocusReason);
+    QApplication::sendEvent(field, &focusIn);
     QTest::keyClick(field, Qt::Key_F5);
     QCOMPARE(field->text(), QString("F5"));
     QTest::keyClick(field, Qt::Key_B);
@@ -512,6 +513,45 @@ void DesktopProgramTest::keyWindowHandsBackTheKeyPressed() {
     QCOMPARE(window.Chosen()->direction, 0);
     QTest::mouseClick(window.findChild<QPushButton*>("keyWindowOkPushButton"), Qt::LeftButton);
     QCOMPARE(window.result(), int(QDialog::Accepted));
+}
+
+void DesktopProgramTest::logoOpensTheAboutWindowWithTheCableRelease() {
+    Program p;
+    SimulatorMenu& menu = *p.program->Simulator();
+    // The cable comes back with a release number of its own, so the line can only be
+    // the cable's (the receiver's is 0x100) and shows its letters in lower case.
+    p.program->Engine().Simulated().cableIdentity->release_number = 0x2a7;
+    QTRY_VERIFY_WITH_TIMEOUT(p.List().IsOnline(p.Tile(101)), kWait);
+    QCOMPARE(menu.Apply("pull cable"), std::string());
+    QCOMPARE(menu.Apply("plug cable"), std::string());
+    QTRY_VERIFY_WITH_TIMEOUT(p.List().VersionText(p.Tile(101)).endsWith("2A7"), kWait);
+
+    const auto clickLogo = [&] {
+        QTest::mouseClick(p.Window().findChild<QLabel*>("logoLabel"), Qt::LeftButton);
+        return p.program->Controller().AboutWindow();
+    };
+    QPointer<AboutDlg> about = clickLogo();
+    QVERIFY(about != nullptr);
+    QVERIFY(about->isVisible());
+    QVERIFY(about->isModal());
+    QCOMPARE(about->size(), QSize(kAboutWidth, kAboutHeight));
+    QCOMPARE(about->VersionLine(), p.Text(16) + ": v2.a7");
+    QCOMPARE(about->LinkButton()->text(), p.Text(2));
+    QCOMPARE(about->CloseButton()->toolTip(), p.Text(5));
+    QCOMPARE(clickLogo(), about.data());  // a second click brings the same window forward
+    QTest::mouseClick(about->CloseButton(), Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(about == nullptr, kWait);
+    QVERIFY(p.Window().isVisible());
+    QVERIFY(p.exits.empty());
+
+    // Reached only through the receiver, the line has no version rather than another's.
+    QCOMPARE(menu.Apply("pull cable"), std::string());
+    QTRY_VERIFY_WITH_TIMEOUT(p.List().VersionText(p.Tile(101)).endsWith("100"), kWait);
+    about = clickLogo();
+    QVERIFY(about != nullptr);
+    QCOMPARE(about->VersionLine(), p.Text(16));
+    QTest::keyClick(about, Qt::Key_Escape);
+    QTRY_VERIFY_WITH_TIMEOUT(about == nullptr, kWait);
 }
 
 QTEST_MAIN(DesktopProgramTest)
