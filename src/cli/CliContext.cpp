@@ -2,24 +2,10 @@
 
 #include "app/Utf8.h"
 #include "device/HidapiBackend.h"
+#include "sim/CatalogIdentities.h"
 #include "sim/SimSetup.h"
 
 namespace quillora::cli {
-
-std::vector<sim::SimIdentity> SimIdentitiesOf(const DeviceCatalog& catalog) {
-    std::vector<sim::SimIdentity> identities;
-    for (const CatalogIdentity& identity : catalog.identities) {
-        sim::SimIdentity sim;
-        sim.modelAttr = ToUtf8(identity.model.deviceAttr);
-        sim.deviceType = identity.model.deviceType;
-        sim.linkKind = identity.linkKind;
-        sim.vendorId = static_cast<std::uint16_t>(identity.vendorId);
-        sim.productId = static_cast<std::uint16_t>(identity.productId);
-        sim.modelCode = identity.modelCode;
-        identities.push_back(std::move(sim));
-    }
-    return identities;
-}
 
 std::unique_ptr<CliContext> MakeCliContext(const CliOptions& options, std::string& error) {
     auto context = std::make_unique<CliContext>();
@@ -54,9 +40,9 @@ std::unique_ptr<CliContext> MakeCliContext(const CliOptions& options, std::strin
         context->simSetup = *setup.setup;
         context->simBus = std::make_unique<sim::SimBus>();
         CreateFolder(context->dataFolder);
-        context->simulated = sim::PlugSimulatedDevices(*context->simBus, *setup.setup,
-                                                       SimIdentitiesOf(context->config.catalog),
-                                                       context->dataFolder);
+        context->simulated = sim::PlugSimulatedDevices(
+            *context->simBus, *setup.setup, sim::SimIdentitiesOf(context->config.catalog),
+            context->dataFolder);
         if (!context->simulated.error.empty()) {
             error = "--simulate: " + context->simulated.error;
             return nullptr;

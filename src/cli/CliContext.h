@@ -40,7 +40,4 @@ struct CliContext {
 // Builds the context; on failure returns nothing and writes the reason to `error`.
 std::unique_ptr<CliContext> MakeCliContext(const CliOptions& options, std::string& error);
 
-// The catalogue's identities as the simulated bus takes them.
-std::vector<sim::SimIdentity> SimIdentitiesOf(const DeviceCatalog& catalog);
-
 }  // namespace quillora::cli

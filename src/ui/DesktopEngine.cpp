@@ -10,31 +10,14 @@
 #include "device/HotPlugService.h"
 #include "protocol/ProfileSetup.h"
 #include "protocol/WriteTasks.h"
+#include "sim/CatalogIdentities.h"
 #include "sim/SimHotPlug.h"
 #include "sim/SimSetup.h"
 #include "update/ApplicationUpdate.h"
 #include "update/UpdateTasks.h"
 
 namespace quillora::ui {
-namespace {
-
-// The catalogue's identities as the simulated bus takes them.
-std::vector<sim::SimIdentity> SimIdentitiesOf(const DeviceCatalog& catalog) {
-    std::vector<sim::SimIdentity> identities;
-    for (const CatalogIdentity& identity : catalog.identities) {
-        sim::SimIdentity sim;
-        sim.modelAttr = ToUtf8(identity.model.deviceAttr);
-        sim.deviceType = identity.model.deviceType;
-        sim.linkKind = identity.linkKind;
-        sim.vendorId = static_cast<std::uint16_t>(identity.vendorId);
-        sim.productId = static_cast<std::uint16_t>(identity.productId);
-        sim.modelCode = identity.modelCode;
-        identities.push_back(std::move(sim));
-    }
-    return identities;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 DesktopEngine::DesktopEngine(DesktopEngineSetup setup, const CatalogConfig& config,
                              SettingsRegistry& registry, InterfaceTexts& texts, MainView& view,
@@ -64,8 +47,8 @@ bool DesktopEngine::Prepare(std::string& error) {
         }
         simBus_ = std::make_unique<sim::SimBus>();
         CreateFolder(setup_.dataFolder);
-        simulated_ = sim::PlugSimulatedDevices(*simBus_, *parsed.setup,
-                                               SimIdentitiesOf(config_.catalog), setup_.dataFolder);
+        simulated_ = sim::PlugSimulatedDevices(
+            *simBus_, *parsed.setup, sim::SimIdentitiesOf(config_.catalog), setup_.dataFolder);
         if (!simulated_.error.empty()) {
             error = "--simulate: " + simulated_.error;
             return false;
