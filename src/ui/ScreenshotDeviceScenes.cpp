@@ -30,6 +30,7 @@ constexpr int kButtonsTab = 1;
 constexpr int kDpiTab = 2;
 constexpr int kMacrosTab = 3;
 constexpr int kLightingTab = 4;
+constexpr int kDeviceInfoTab = 5;
 
 constexpr int kSampleButton = 3;   // the key list's fourth row ("Back" on most models)
 constexpr int kBreathingMode = 2;  // a lighting mode with colour slots
@@ -146,7 +147,9 @@ void SaveDeviceDialogScenes(DesktopProgram& program, const SaveScene& save) {
     save("key-window", Composite(window, &keys));
     keys.hide();
 
-    // The progress windows as the controller fills them.
+    // The progress windows as the controller fills them, over the device information tab
+    // whose upgrade button opens them.
+    ShowTab(window, kDeviceInfoTab);
     ProgressWindow download(QStringLiteral("UpdateProcessDlg"), &window);
     download.SetProgress(42, QStringLiteral("下载文件中: %1%").arg(42));
     download.show();
