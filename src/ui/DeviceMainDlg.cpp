@@ -414,6 +414,10 @@ void DeviceMainDlg::ApplyScale() {
     QFont body = font();
     body.setPixelSize(Scaled(kBodyFontPixels, scale_));
     setFont(body);
+    // The pages carry style sheets of their own, and a widget drawn by a style sheet
+    // keeps the font it was first polished with rather than the window's: the text
+    // size reaches them through a style sheet too.
+    pages_->setStyleSheet(QStringLiteral("QWidget { font-size: %1px; }").arg(body.pixelSize()));
     QFont titleFont = body;
     titleFont.setPixelSize(Scaled(kTitleFontPixels, scale_));
     titleFont.setBold(true);
