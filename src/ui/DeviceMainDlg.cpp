@@ -417,14 +417,15 @@ void DeviceMainDlg::ApplyScale() {
     // The pages carry style sheets of their own, and a widget drawn by a style sheet
     // keeps the font it was first polished with rather than the window's: the text
     // size reaches them through a style sheet too.
-    pages_->setStyleSheet(QStringLiteral("QWidget { font-size: %1px; }").arg(body.pixelSize()));
+    // The no-device notice is larger, and in the same way.
+    pages_->setStyleSheet(QStringLiteral("QWidget { font-size: %1px; }"
+                                         " QLabel#noDeviceLabel { font-size: %2px; }")
+                              .arg(body.pixelSize())
+                              .arg(Scaled(kNoticeFontPixels, scale_)));
     QFont titleFont = body;
     titleFont.setPixelSize(Scaled(kTitleFontPixels, scale_));
     titleFont.setBold(true);
     title_->setFont(titleFont);
-    QFont noticeFont = body;
-    noticeFont.setPixelSize(Scaled(kNoticeFontPixels, scale_));
-    noDevice_->setFont(noticeFont);
     titleBar_->setFixedHeight(Scaled(kTitleBarHeight, scale_));
     if (const QPixmap logo = logo_->pixmap(); !logo.isNull()) {
         const QSizeF size = logo.deviceIndependentSize();
