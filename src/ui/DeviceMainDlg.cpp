@@ -416,12 +416,16 @@ void DeviceMainDlg::ApplyScale() {
     setFont(body);
     // The pages carry style sheets of their own, and a widget drawn by a style sheet
     // keeps the font it was first polished with rather than the window's: the text
-    // size reaches them through a style sheet too.
-    // The no-device notice is larger, and in the same way.
-    pages_->setStyleSheet(QStringLiteral("QWidget { font-size: %1px; }"
-                                         " QLabel#noDeviceLabel { font-size: %2px; }")
+    // size (and the no-device notice's larger one) reaches them through a style sheet
+    // too. Setting it polishes every page again, so only when the size changes.
+    const QString sheet = QStringLiteral(
+                              "QWidget { font-size: %1px; }"
+                              " QLabel#noDeviceLabel { font-size: %2px; }")
                               .arg(body.pixelSize())
-                              .arg(Scaled(kNoticeFontPixels, scale_)));
+                              .arg(Scaled(kNoticeFontPixels, scale_));
+    if (pages_->styleSheet() != sheet) {
+        pages_->setStyleSheet(sheet);
+    }
     QFont titleFont = body;
     titleFont.setPixelSize(Scaled(kTitleFontPixels, scale_));
     titleFont.setBold(true);
