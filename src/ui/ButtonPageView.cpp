@@ -299,16 +299,12 @@ void ButtonPageView::SetAllTexts() {
     panelHeader_->setText(Text(kTextPanelHeader));
     resetAll_->setText(Text(kTextResetAll));
     resetButton_->setToolTip(Text(kTextResetButtonTip));
-    int labelWidth = 0;
     for (Row& row : rows_) {
         row.label->setText(Text(row.labelText));
-        labelWidth = std::max(labelWidth, row.label->sizeHint().width());
         if (row.toggle != nullptr)
             row.toggle->setText(Text(kTextToggleCaption));
     }
-    // The row controls line up after the longest label.
-    for (Row& row : rows_)
-        row.label->setFixedWidth(labelWidth);
+    AlignRowLabels();
     keyboardTitle_->setText(Text(kTextKeyboardRow));
     keyboardClose_->setToolTip(Text(kTextCloseTip));
     captureEdit_->setPlaceholderText(Text(kTextCaptureHint));
@@ -330,8 +326,23 @@ void ButtonPageView::Refresh() {
     Show(update);
 }
 
+// The row controls line up after the longest label, measured in the font the labels
+// have now (the window's text size reaches them when they are first shown).
+void ButtonPageView::AlignRowLabels() {
+    int labelWidth = 0;
+    for (Row& row : rows_) {
+        row.label->ensurePolished();
+        labelWidth =
+            std::max(labelWidth, row.label->fontMetrics().horizontalAdvance(row.label->text()) +
+                                     2 * row.label->margin());
+    }
+    for (Row& row : rows_)
+        row.label->setFixedWidth(labelWidth);
+}
+
 void ButtonPageView::showEvent(QShowEvent* event) {
     PageView::showEvent(event);
+    AlignRowLabels();
     // The macro row lists the macros as they are now (the macro editor may have changed them).
     ShowPanel(page_.Panel());
 }

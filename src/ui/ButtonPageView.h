@@ -58,6 +58,7 @@ class ButtonPageView : public PageView {
     QFrame* BuildFirePanel();
     void Show(const ButtonPageUpdate& update);
     void ShowKeyList();
+    void AlignRowLabels();
     void ShowPanel(const ButtonPanel& panel);
     void SelectInControls(int keyValue);
     void KeySelected();

@@ -414,13 +414,22 @@ void DeviceMainDlg::ApplyScale() {
     QFont body = font();
     body.setPixelSize(Scaled(kBodyFontPixels, scale_));
     setFont(body);
+    // The pages carry style sheets of their own, and a widget drawn by a style sheet
+    // keeps the font it was first polished with rather than the window's: the text
+    // size (and the no-device notice's larger one) reaches them through a style sheet
+    // too. Setting it polishes every page again, so only when the size changes.
+    const QString sheet = QStringLiteral(
+                              "QWidget { font-size: %1px; }"
+                              " QLabel#noDeviceLabel { font-size: %2px; }")
+                              .arg(body.pixelSize())
+                              .arg(Scaled(kNoticeFontPixels, scale_));
+    if (pages_->styleSheet() != sheet) {
+        pages_->setStyleSheet(sheet);
+    }
     QFont titleFont = body;
     titleFont.setPixelSize(Scaled(kTitleFontPixels, scale_));
     titleFont.setBold(true);
     title_->setFont(titleFont);
-    QFont noticeFont = body;
-    noticeFont.setPixelSize(Scaled(kNoticeFontPixels, scale_));
-    noDevice_->setFont(noticeFont);
     titleBar_->setFixedHeight(Scaled(kTitleBarHeight, scale_));
     if (const QPixmap logo = logo_->pixmap(); !logo.isNull()) {
         const QSizeF size = logo.deviceIndependentSize();

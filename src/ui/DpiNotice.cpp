@@ -40,6 +40,9 @@ DpiNotice::DpiNotice(const SkinImages& skin, QWidget* parent)
         close_->setText(QStringLiteral("\u2715"));
     } else {
         close_->setIcon(icon);
+        // The strip's frames are drawn for the title bar (40 x 32); at the toolkit's
+        // 16-pixel icon size the cross would shrink to a speck.
+        close_->setIconSize(QSize(30, 24));
     }
     connect(close_, &QToolButton::clicked, this, &QWidget::hide);
 

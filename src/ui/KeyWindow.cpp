@@ -21,14 +21,15 @@ constexpr int kTextPressAKey = 103;
 KeyWindow::KeyWindow(const InterfaceTexts& texts, QWidget* parent) : QDialog(parent) {
     setObjectName(QStringLiteral("keyWindowDialog"));
     setModal(true);
-    setFixedSize(360, 150);
     setWindowTitle(Text(texts, kTextPressAKey));
     setStyleSheet(QStringLiteral(
         "QDialog#keyWindowDialog { background: #1c1d21; border: 1px solid #3a3c44; }"
         "QLabel { color: #d8d8d8; }"
         "QLineEdit { background: #2a2c33; color: #ffffff; border: 1px solid #4a4d57;"
         " padding: 4px; }"
-        "QPushButton { background: #c8102e; color: #ffffff; border: none; padding: 6px 18px; }"
+        "QPushButton { background: #22cce2; color: #0e0f11; border: none; border-radius: 4px;"
+        " padding: 6px 18px; }"
+        "QPushButton:hover { background: #5cdeee; }"
         "QToolButton { color: #d8d8d8; background: transparent; border: none; }"));
 
     auto* close = new QToolButton(this);
@@ -62,9 +63,12 @@ KeyWindow::KeyWindow(const InterfaceTexts& texts, QWidget* parent) : QDialog(par
     bottom->addWidget(edit_, 1);
     bottom->addWidget(ok);
     auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 10, 10, 16);
+    layout->setSpacing(12);
     layout->addLayout(top);
-    layout->addStretch(1);
     layout->addLayout(bottom);
+    // As tall as its two rows: a taller window would stand empty under the field.
+    setFixedSize(360, layout->sizeHint().height());
     edit_->setFocus();
 }
 

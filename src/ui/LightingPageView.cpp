@@ -166,7 +166,8 @@ LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,
     colourLayout->addLayout(paletteRow, 2, 1);
     colourLayout->setColumnStretch(1, 1);
     panelLayout->addWidget(colourSection_);
-    layout->addWidget(panel_);
+    // The card is as wide as what it holds rather than the whole page.
+    layout->addWidget(panel_, 0, Qt::AlignLeft);
     layout->addStretch(1);
 
     connect(modes_, &QComboBox::activated, this, [this](int index) {
@@ -255,6 +256,9 @@ void LightingPageView::ShowMode(const LightModeView& shown) {
     colourSection_->setVisible(shown.showColours);
     slotSection_->setVisible(shown.showSlots);
     slotLabel_->setVisible(shown.showSlots);
+    // A mode with nothing to set (lights off) shows no empty card.
+    panel_->setVisible(shown.showBrightness || shown.showSpeed || shown.showColours ||
+                       shown.showSlots);
     for (int i = 0; i < kLightSlotCount; ++i) {
         slots_[std::size_t(i)]->SetColour(ToQColor(shown.slotColours[std::size_t(i)]));
         slots_[std::size_t(i)]->setChecked(shown.showSlots && i == shown.checkedSlot);

@@ -275,6 +275,9 @@ QWidget* MacroPageView::BuildHeaderColumn() {
     layout->setContentsMargins(0, 0, 0, 0);
     headerTitle_ = new QLabel(column);
     headerTitle_->setObjectName(QStringLiteral("pageSectionTitle"));
+    // As tall as the event column's title row (which holds the record button), so the
+    // three titles stand on one line.
+    headerTitle_->setMinimumHeight(record_->sizeHint().height());
     layout->addWidget(headerTitle_);
 
     delayTitle_ = new QLabel(column);

@@ -1,7 +1,9 @@
 #pragma once
 
 // What the device pages draw beyond the window's theme: visible check box and radio
-// indicators, the section titles, roomier list rows and the combo arrow.
+// indicators, the section titles, roomier list rows and the combo arrow. The rows'
+// style carries a background so that their padding holds on every row, not only the
+// selected one.
 
 #include <QString>
 
@@ -23,9 +25,12 @@ inline QString PageStyleSheet(const SkinImages& skin) {
                "  border-color: #3a3d43; }"
                "QCheckBox, QRadioButton { spacing: 8px; }"
                "#pageSectionTitle { color: #22cce2; font-weight: bold; }"
-               "QTreeWidget { background-color: #1f1f1f; border: 1px solid #34373d; }"
-               "QTreeWidget::item { padding: 7px 10px; }"
-               "QTreeWidget::item:selected { background: #22cce2; color: #0e0f11; }"
+               "QTreeWidget, QListWidget { background-color: #1f1f1f; border: 1px solid #34373d;"
+               "  outline: 0; }"
+               "QTreeWidget::item { padding: 7px 10px; background: transparent; }"
+               "QListWidget::item { padding: 5px 8px; background: transparent; }"
+               "QTreeWidget::item:selected, QListWidget::item:selected {"
+               "  background: #22cce2; color: #0e0f11; }"
                "QComboBox { padding-right: 22px; }"
                "QComboBox::drop-down { width: 20px; border: none; }"
                "#lightPanel, #buttonFunctionPanel {"

@@ -44,13 +44,19 @@ void PaletteArea::paintEvent(QPaintEvent*) {
     painter.drawImage(0, 0, image_);
     if (marker_.x() < 0)
         return;
+    // The ring is drawn whole: at an edge of the area it stands just inside it.
+    const QSize ringSize = ring_.isNull() ? QSize(14, 14) : ring_.deviceIndependentSize().toSize();
+    const int halfWidth = ringSize.width() / 2;
+    const int halfHeight = ringSize.height() / 2;
+    const QPoint centre(
+        std::clamp(marker_.x(), halfWidth, std::max(halfWidth, width() - 1 - halfWidth)),
+        std::clamp(marker_.y(), halfHeight, std::max(halfHeight, height() - 1 - halfHeight)));
     if (ring_.isNull()) {
         painter.setPen(QPen(Qt::white, 2));
-        painter.drawEllipse(marker_, 6, 6);
+        painter.drawEllipse(centre, 6, 6);
         return;
     }
-    const QSize ringSize = ring_.deviceIndependentSize().toSize();
-    painter.drawPixmap(marker_ - QPoint(ringSize.width() / 2, ringSize.height() / 2), ring_);
+    painter.drawPixmap(centre - QPoint(halfWidth, halfHeight), ring_);
 }
 
 void PaletteArea::Place(const QPoint& point) {

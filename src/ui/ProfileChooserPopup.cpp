@@ -10,7 +10,8 @@ namespace {
 
 constexpr int kAboveTop = 210;
 constexpr int kGapAbove = 5;
-constexpr int kMinimumWidth = 240;  // room for two profile names and both buttons
+constexpr int kMinimumWidth = 240;     // room for two profile names and both buttons
+constexpr int kWindowEdgeMargin = 24;  // the state panel's own margin, so the edges line up
 
 QString Qt16(const std::u16string& text) {
     return QString::fromStdU16String(text);
@@ -31,7 +32,9 @@ ProfileChooserPopup::ProfileChooserPopup(const PageContext& context, Carry carry
     setAttribute(Qt::WA_DeleteOnClose);
     setStyleSheet(
         QStringLiteral("#profileChooser { background-color: #1a1a1a; border: 1px solid #34373d; }"
-                       "QListWidget::item { padding: 5px 8px; }"));
+                       "QListWidget { outline: 0; }"
+                       "QListWidget::item { padding: 5px 8px; background: transparent; }"
+                       "QListWidget::item:selected { background: #22cce2; color: #0e0f11; }"));
     list_->setObjectName(QStringLiteral("profileList"));
     list_->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
     import_->setObjectName(QStringLiteral("profileImportButton"));
@@ -81,8 +84,8 @@ void ProfileChooserPopup::ShowAbove(const QWidget& anchor) {
     if (rect.top() < bounds.top()) {
         rect.moveTop(topLeft.y() + anchor.height() + kGapAbove);
     }
-    if (rect.right() > bounds.right()) {
-        rect.moveRight(bounds.right());
+    if (rect.right() > bounds.right() - kWindowEdgeMargin) {
+        rect.moveRight(std::max(bounds.right() - kWindowEdgeMargin, bounds.left() + rect.width()));
     }
     setGeometry(rect);
     show();

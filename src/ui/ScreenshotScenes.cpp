@@ -2,12 +2,9 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
-#include <QPainter>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <functional>
 
 #include "app/SettingsRegistry.h"
 #include "pages/PageContext.h"
@@ -17,14 +14,13 @@
 #include "ui/DeviceMainDlg.h"
 #include "ui/MainWindowController.h"
 #include "ui/SaveIndicator.h"
+#include "ui/ScreenshotDeviceScenes.h"
 #include "ui/SkinnedMessageBox.h"
 #include "ui/Texts.h"
 #include "ui/TrayIcon.h"
 
 namespace quillora::ui {
 namespace {
-
-constexpr int kWaitMilliseconds = 15000;
 
 class NoTray final : public TrayIconSeam {
   public:
@@ -35,30 +31,6 @@ class NoTray final : public TrayIconSeam {
     void Remove() override {}
     bool IsShown() const override { return false; }
 };
-
-bool WaitFor(const std::function<bool()>& done) {
-    QElapsedTimer timer;
-    timer.start();
-    while (!done()) {
-        if (timer.elapsed() > kWaitMilliseconds) {
-            return false;
-        }
-        QApplication::processEvents(QEventLoop::AllEvents, 20);
-    }
-    QApplication::processEvents();
-    return true;
-}
-
-// The window with `over` (a window of its own) drawn where it stands on the screen.
-QPixmap Composite(QWidget& window, QWidget* over) {
-    QApplication::processEvents();
-    QPixmap shot = window.grab();
-    if (over != nullptr && over->isVisible()) {
-        QPainter painter(&shot);
-        painter.drawPixmap(over->geometry().topLeft() - window.geometry().topLeft(), over->grab());
-    }
-    return shot;
-}
 
 }  // namespace
 
@@ -115,6 +87,8 @@ int SaveProgramScenes(const std::string& applicationFolder, int language, const 
 
     controller.OpenTile(tile);
     WaitFor([&] { return window.CurrentPageId() == 2; });  // the opening's queued layout
+    SaveDevicePageScenes(program, save);
+    SaveDeviceDialogScenes(program, save);
     window.TabBar()->setCurrentIndex(5);
     WaitFor([] { return true; });
     save("device-info", Composite(window, nullptr));
@@ -137,9 +111,7 @@ int SaveProgramScenes(const std::string& applicationFolder, int language, const 
     content.cancelText = Text(program.Texts(), 25);
     SkinnedMessageBox box(content, &window);
     box.show();
-    QRect frame = box.geometry();
-    frame.moveCenter(window.geometry().center());
-    box.move(frame.topLeft());
+    CentreOver(box, window);
     save("message-box", Composite(window, &box));
     box.hide();
 

@@ -2,8 +2,9 @@
 
 // The program's scenes for quillora-screenshots: the whole desktop program over the
 // simulated mouse (private folders, in one language), drawn at each step a user sees:
-// the home page with its tiles, the device information page, the settings page, the
-// profile chooser, a message box, the About window and the save indicator.
+// the home page with its tiles, every device tab (ScreenshotDeviceScenes.h) and the
+// windows its pages open, the settings page, the profile chooser, a message box, the
+// About window and the save indicator.
 
 #include <QString>
 #include <string>

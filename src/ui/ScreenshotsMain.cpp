@@ -1,8 +1,9 @@
 // quillora-screenshots APP_DIR OUT_DIR: renders the main window in every shipped
 // language to OUT_DIR/main-<language>-<size>.png, at the design size and at two thirds
-// of it; the running program over the simulated mouse (home page, device information,
-// settings, profile chooser, message box, About window, save indicator) to
-// OUT_DIR/<scene>-<language>.png; and a sheet of the reusable controls (controls.png)
+// of it; the running program over the simulated mouse (home page, each device tab with
+// the button page's keyboard and fire panels, settings, profile chooser, message box,
+// About window, save indicator, DPI notice, palette, key window, download and upgrade
+// progress) to OUT_DIR/<scene>-<language>.png; and a sheet of the reusable controls (controls.png)
 // with sample values.
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include "ui/EventListView.h"
 #include "ui/LightSlider.h"
 #include "ui/MacroListView.h"
+#include "ui/PageStyle.h"
 #include "ui/ReportRateControl.h"
 #include "ui/ScreenshotScenes.h"
 #include "ui/SkinImages.h"
@@ -35,6 +37,7 @@ bool SaveControlsSheet(const SkinImages& skin, const QString& path) {
     QWidget sheet;
     sheet.setObjectName(QStringLiteral("deviceMainDlg"));
     sheet.setAttribute(Qt::WA_StyledBackground);
+    sheet.setStyleSheet(PageStyleSheet(skin));  // the controls as the device pages draw them
     auto* form = new QFormLayout(&sheet);
     form->setContentsMargins(24, 24, 24, 24);
     form->setSpacing(16);

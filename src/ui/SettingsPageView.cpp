@@ -45,19 +45,24 @@ SettingsPageView::SettingsPageView(PageContext& pages, PageEffectsSink& sink,
     setObjectName(QStringLiteral("settingsPage"));
     // The theme's check and radio marks are drawn here (the dark background hides the
     // toolkit's own), and the web links read as links.
-    setStyleSheet(QStringLiteral(
-        "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
-        " border: 1px solid #6b6f76; background: #1a1a1a; }"
-        "QCheckBox::indicator { border-radius: 3px; }"
-        "QRadioButton::indicator { border-radius: 8px; }"
-        "QCheckBox::indicator:checked, QRadioButton::indicator:checked {"
-        " background: #22cce2; border-color: #22cce2; }"
-        "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
-        " border-color: #3a3a3a; background: #141518; }"
-        "QCheckBox:disabled { color: #54575d; }"
-        "QPushButton[link=\"true\"] { background: transparent; border: none; color: #22cce2;"
-        " text-decoration: underline; padding: 0 8px; }"
-        "QPushButton[link=\"true\"]:hover { color: #7ce6f3; }"));
+    setStyleSheet(
+        QStringLiteral(
+            "QCheckBox::indicator, QRadioButton::indicator { width: 14px; height: 14px;"
+            " border: 1px solid #6b6f76; background: #1a1a1a; }"
+            "QCheckBox::indicator { border-radius: 3px; }"
+            "QRadioButton::indicator { border-radius: 8px; }"
+            "QCheckBox::indicator:checked, QRadioButton::indicator:checked {"
+            " background: #22cce2; border-color: #22cce2; }"
+            "QCheckBox::indicator:disabled, QRadioButton::indicator:disabled {"
+            " border-color: #3a3a3a; background: #141518; }"
+            "QCheckBox:disabled { color: #54575d; }"
+            "QPushButton[link=\"true\"] { background: transparent; border: none; color: #22cce2;"
+            " text-decoration: underline; padding: 0 8px; }"
+            "QPushButton[link=\"true\"]:hover { color: #7ce6f3; }"
+            "QComboBox { padding-right: 22px; }"
+            "QComboBox::drop-down { width: 20px; border: none; }") +
+        QStringLiteral("QComboBox::down-arrow { image: url(%1icon/icon_combo_arrow.png); }")
+            .arg(skin.Folder()));
     return_->setObjectName(QStringLiteral("settingsReturnButton"));
     return_->setAutoRaise(true);
     const QIcon icon = skin.ButtonIcon(QStringLiteral("img_return.png"));
