@@ -1,9 +1,12 @@
 #include "pages/DpiPage.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 
 #include "app/Decimal.h"
 #include "app/Trace.h"
+#include "app/Utf8.h"
 #include "device/DeviceTask.h"
 #include "formats/DeviceDescription.h"
 #include "pages/DpiRules.h"
@@ -52,12 +55,22 @@ std::vector<DpiListItem> ReportRateItems(int capability) {
     return items;
 }
 
-std::vector<DpiListItem> LightOffItems(const std::u16string& minutes) {
-    // The stored value counts tens of seconds.
+std::vector<DpiListItem> LightOffItems(const std::u16string& minutes, int stored) {
     constexpr std::array<int, 6> kMinutes = {1, 2, 5, 10, 20, 30};
     std::vector<DpiListItem> items;
     for (int m : kMinutes)
         items.push_back({IntToDecimal(m) + u" " + minutes, m * 6});
+    const bool offered = std::any_of(items.begin(), items.end(), [stored](const DpiListItem& item) {
+        return item.data == stored;
+    });
+    if (stored > 0 && stored <= 255 && !offered) {
+        char text[16];
+        std::snprintf(text, sizeof text, "%.1f", stored / 6.0);
+        const auto at = std::find_if(items.begin(), items.end(), [stored](const DpiListItem& item) {
+            return item.data > stored;
+        });
+        items.insert(at, {FromUtf8(text) + u" " + minutes, stored});
+    }
     return items;
 }
 
@@ -99,7 +112,8 @@ DpiPageView DpiPage::Refresh() {
     view.showLiftOff = description.showLiftOff;
     view.liftOffTwoMillimetres = StoredSetting(context_, "liftoff_height") == u"2";
 
-    view.lightOffItems = LightOffItems(context_.text(kTextLightOffMinutes));
+    view.lightOffItems =
+        LightOffItems(context_.text(kTextLightOffMinutes), StoredNumber(context_, "sleep_light"));
     view.selectedLightOff = IndexOfData(view.lightOffItems, StoredNumber(context_, "sleep_light"));
     view.wakeUp = StoredNumber(context_, "move_wakeup") == 1;
     view.closeLight = StoredNumber(context_, "move_closelight") == 1;

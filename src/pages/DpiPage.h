@@ -163,7 +163,9 @@ class DpiPage {
 // The report rates a capability offers, fastest last: 125 Hz to 8000 Hz with
 // capability 7, else up to 1000 Hz.
 std::vector<DpiListItem> ReportRateItems(int capability);
-// The light-off combo's entries with the unit text.
-std::vector<DpiListItem> LightOffItems(const std::u16string& minutes);
+// The light-off combo's entries with the unit text; the value counts tens of seconds.
+// A stored value none of them gives (another tool set it, or the mouse's own default)
+// gets an item of its own in order, so the list shows what the mouse does.
+std::vector<DpiListItem> LightOffItems(const std::u16string& minutes, int stored);
 
 }  // namespace quillora

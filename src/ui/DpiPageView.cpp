@@ -365,7 +365,8 @@ void DpiPageView::SetAllTexts() {
     const int selected = lightOff_->currentIndex();
     const QSignalBlocker block(lightOff_);
     lightOff_->clear();
-    for (const DpiListItem& item : LightOffItems(texts_.GetText(kTextLightOffMinutes)))
+    for (const DpiListItem& item :
+         LightOffItems(texts_.GetText(kTextLightOffMinutes), lightOff_->currentData().toInt()))
         lightOff_->addItem(Q(item.caption), item.data);
     lightOff_->setCurrentIndex(selected);
 }

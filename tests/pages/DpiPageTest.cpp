@@ -47,12 +47,35 @@ TEST_F(DpiPageTest, RefreshShowsTheStoreAndTheMousesLevels) {
     EXPECT_EQ(view0.slider.positions, 174);
     EXPECT_EQ(view0.slider.maxText, u"30000");
 
-    ASSERT_EQ(view0.lightOffItems.size(), 6u);
-    EXPECT_EQ(view0.lightOffItems[0].caption, u"1 min");
-    EXPECT_EQ(view0.lightOffItems[0].data, 6);
-    EXPECT_EQ(view0.lightOffItems[5].caption, u"30 min");
-    EXPECT_EQ(view0.lightOffItems[5].data, 180);
     EXPECT_EQ(view0.responseTime, IntSetting("button_respondtime"));
+}
+
+TEST_F(DpiPageTest, LightOffListShowsWhatTheMouseHolds) {
+    struct Case {
+        int stored;
+        std::vector<std::u16string> captions;
+        int selected;
+    };
+    const std::vector<Case> cases = {
+        {30, {u"1 min", u"2 min", u"5 min", u"10 min", u"20 min", u"30 min"}, 2},
+        // A value none of the choices gives is listed in its place, in order.
+        {10, {u"1 min", u"1.7 min", u"2 min", u"5 min", u"10 min", u"20 min", u"30 min"}, 1},
+        {255, {u"1 min", u"2 min", u"5 min", u"10 min", u"20 min", u"30 min", u"42.5 min"}, 6},
+        // Nothing (0) stays unselected rather than becoming a choice.
+        {0, {u"1 min", u"2 min", u"5 min", u"10 min", u"20 min", u"30 min"}, -1},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(StoreNumber(pages, "sleep_light", c.stored));
+        const DpiPageView view = page.Refresh();
+        std::vector<std::u16string> captions;
+        for (const DpiListItem& item : view.lightOffItems)
+            captions.push_back(item.caption);
+        EXPECT_EQ(captions, c.captions) << c.stored;
+        EXPECT_EQ(view.selectedLightOff.value_or(-1), c.selected) << c.stored;
+        if (c.selected >= 0) {
+            EXPECT_EQ(view.lightOffItems[std::size_t(c.selected)].data, c.stored);
+        }
+    }
 }
 
 TEST_F(DpiPageTest, StoredIndexOutsideTheLevelsSelectsTheFirst) {
