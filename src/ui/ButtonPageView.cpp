@@ -38,20 +38,6 @@ constexpr int kTextOk = 38;
 
 constexpr int kKeyRole = Qt::UserRole;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
-QToolButton* ImageButton(const SkinImages& skin, const QString& image, const QString& name,
-                         QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(skin.ButtonIcon(image));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    return button;
-}
-
 }  // namespace
 
 ButtonPageView::ButtonPageView(PageContext& pages, PageEffectsSink& sink,

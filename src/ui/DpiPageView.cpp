@@ -48,10 +48,6 @@ constexpr int kTextCloseLight = 534;
 constexpr int kTextDesktopTitle = 535;
 constexpr int kTextDesktopButton = 536;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 // The desktop's own mouse settings, for the desktops that have a known program for them.
 QStringList DesktopMouseSettings() {
     const QStringList candidates[] = {

@@ -33,10 +33,6 @@ constexpr int kTextFixedColours = 270;
 constexpr int kTextPalette = 271;
 constexpr int kTextSlots = 272;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
 }  // namespace
 
 LightingPageView::LightingPageView(PageContext& pages, PageEffectsSink& sink,

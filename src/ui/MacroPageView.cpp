@@ -53,20 +53,6 @@ constexpr int kEditorTypeTexts[] = {393, 394, 395};  // kEditorMouse, kEditorKey
 constexpr int kTextClear = 404;
 constexpr int kTextRenameTip = 103;
 
-QString Q(const std::u16string& text) {
-    return QString::fromStdU16String(text);
-}
-
-QToolButton* ImageButton(const SkinImages& skin, const QString& image, const QString& name,
-                         QWidget* parent) {
-    auto* button = new QToolButton(parent);
-    button->setObjectName(name);
-    button->setIcon(skin.ButtonIcon(image));
-    button->setIconSize(QSize(24, 24));
-    button->setAutoRaise(true);
-    return button;
-}
-
 }  // namespace
 
 MacroPageView::MacroPageView(PageContext& pages, PageEffectsSink& sink, const InterfaceTexts& texts,

@@ -1,15 +1,33 @@
 #pragma once
 
-// What the device pages draw beyond the window's theme: visible check box and radio
-// indicators, the section titles, roomier list rows and the combo arrow. The rows'
-// style carries a background so that their padding holds on every row, not only the
-// selected one.
+// What the device pages share beyond the window's theme: visible check box and radio
+// indicators, the section titles, roomier list rows and the combo arrow, and two small
+// helpers every page view uses. The rows' style carries a background so that their
+// padding holds on every row, not only the selected one.
 
 #include <QString>
+#include <QToolButton>
+#include <string>
 
 #include "ui/SkinImages.h"
 
 namespace quillora::ui {
+
+// Text of the engine (UTF-16) as Qt shows it.
+inline QString Q(const std::u16string& text) {
+    return QString::fromStdU16String(text);
+}
+
+// A flat button showing one of the skin's button images at 24 px.
+inline QToolButton* ImageButton(const SkinImages& skin, const QString& image, const QString& name,
+                                QWidget* parent) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(name);
+    button->setIcon(skin.ButtonIcon(image));
+    button->setIconSize(QSize(24, 24));
+    button->setAutoRaise(true);
+    return button;
+}
 
 inline QString PageStyleSheet(const SkinImages& skin) {
     return QStringLiteral("QComboBox::down-arrow { image: url(%1icon/icon_combo_arrow.png); }")
