@@ -3,10 +3,9 @@
 // The DPI and performance page: the DPI levels with their colours and count, the DPI
 // slider, report rate, lift-off distance, sensor options, light-off timeout, motion
 // options (the button response time is on the device information page). Every widget
-// event goes to DpiPage; the view draws
-// what it returns. The worker's display calls for the page (the slider's range, the
-// level count and the active level the mouse reports) arrive through the public
-// methods of the same names as MainView's.
+// event goes to DpiPage; the view draws what it returns. The worker's display calls for
+// the page (the slider's range, the level count and the active level the mouse reports)
+// arrive through DpiPageDisplay, with the names MainView gives them.
 
 #include <string>
 
