@@ -1,23 +1,15 @@
 #include "cli/WatchPageLines.h"
 
-#include <sstream>
 #include <vector>
 
 #include "app/Utf8.h"
+#include "app/Words.h"
 #include "cli/NumberArgs.h"
 #include "pages/DpiPage.h"
 #include "pages/LightingPage.h"
 
 namespace quillora::cli {
 namespace {
-
-std::vector<std::string> Words(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
-}
 
 // The numbers after the first `skip` words, when there are exactly `count` of them.
 std::optional<std::vector<int>> Numbers(const std::vector<std::string>& words, size_t skip,
@@ -66,7 +58,7 @@ WatchPageLines::WatchPageLines(CliEngine& engine)
              [this](int task) { engine_.Engine().QueueTask(task); }} {}
 
 bool WatchPageLines::IsPageLine(std::string_view line) {
-    const std::vector<std::string> words = Words(line);
+    const std::vector<std::string> words = SplitWords(line);
     return !words.empty() && words[0] == "page";
 }
 
@@ -75,7 +67,7 @@ const char* WatchPageLines::Help() {
 }
 
 PageLineResult WatchPageLines::Apply(std::string_view line) {
-    const std::vector<std::string> words = Words(line);
+    const std::vector<std::string> words = SplitWords(line);
     // Failures of the tasks queued before this line are not its own.
     engine_.Drain();
     engine_.TakeFailedTasks();

@@ -1,8 +1,9 @@
 #include "sim/SimControl.h"
 
 #include <charconv>
-#include <sstream>
 #include <vector>
+
+#include "app/Words.h"
 
 namespace quillora::sim {
 namespace {
@@ -13,14 +14,6 @@ std::optional<UnitId>& UnitOf(SimulatedDevices& devices, SimLink link) {
 
 const char* NameOf(SimLink link) {
     return link == SimLink::Cable ? "cable" : "receiver";
-}
-
-std::vector<std::string> Words(std::string_view line) {
-    std::istringstream in{std::string(line)};
-    std::vector<std::string> words;
-    for (std::string word; in >> word;)
-        words.push_back(word);
-    return words;
 }
 
 }  // namespace
@@ -99,7 +92,7 @@ std::string InjectSimulatedFault(SimBus& bus, SimulatedDevices& devices, std::st
 }
 
 std::string ApplySimControl(SimBus& bus, SimulatedDevices& devices, std::string_view line) {
-    const std::vector<std::string> words = Words(line);
+    const std::vector<std::string> words = SplitWords(line);
     if (words.empty())
         return {};
     const auto linkOf = [](const std::string& word) -> std::optional<SimLink> {

@@ -103,6 +103,11 @@ struct Program {
         program->Controller().OpenTile(Tile(101));
         return Window().CurrentPageId() == 2;
     }
+    // The profile button's chooser; null when it did not open.
+    ProfileChooserPopup* OpenChooser() {
+        program->Controller().ProfileButton();
+        return qobject_cast<ProfileChooserPopup*>(program->Controller().Chooser());
+    }
     // Waits until the mouse received at least one report after the last clear.
     bool FrameWritten() {
         return QTest::qWaitFor([&] { return !Bus().Written(Cable()).empty(); }, kWait);
@@ -263,8 +268,7 @@ void DesktopProgramTest::switchesProfileThroughTheChooser() {
     Program p;
     QVERIFY(p.OpenMouse());
     const int before = CurrentProfile(p.program->Pages());
-    p.program->Controller().ProfileButton();
-    auto* chooser = qobject_cast<ProfileChooserPopup*>(p.program->Controller().Chooser());
+    ProfileChooserPopup* chooser = p.OpenChooser();
     QVERIFY(chooser != nullptr);
     QListWidget* list = chooser->List();
     QVERIFY(list->count() >= 2);
@@ -289,8 +293,7 @@ void DesktopProgramTest::renamingInTheChooserSwitchesWhenItCloses() {
     Program p;
     QVERIFY(p.OpenMouse());
     const int before = CurrentProfile(p.program->Pages());
-    p.program->Controller().ProfileButton();
-    auto* chooser = qobject_cast<ProfileChooserPopup*>(p.program->Controller().Chooser());
+    ProfileChooserPopup* chooser = p.OpenChooser();
     QVERIFY(chooser != nullptr);
     QListWidget* list = chooser->List();
     const int row = list->currentRow() == 0 ? 1 : 0;

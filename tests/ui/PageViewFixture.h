@@ -13,23 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Decimal.h"
-#include "app/Folders.h"
-#include "app/SettingsRegistry.h"
-#include "device/Clock.h"
-#include "device/DeviceContext.h"
 #include "device/DeviceTask.h"
-#include "device/HidDeviceLink.h"
-#include "formats/AppConfig.h"
 #include "lang/LanguageFile.h"
 #include "pages/PageContext.h"
 #include "protocol/DeviceEngine.h"
 #include "protocol/WriteTasks.h"
-#include "sim/SimBus.h"
-#include "store/DataStore.h"
-#include "support/RecordingMainView.h"
+#include "support/EngineWorld.h"
 #include "support/ScriptedPageDialogs.h"
-#include "support/TempDir.h"
 #include "ui/PageView.h"
 #include "ui/SkinImages.h"
 
@@ -51,11 +41,9 @@ class RecordingSink : public ui::PageEffectsSink {
     std::vector<PageEffects> applied;
 };
 
-class PageViewWorld {
+class PageViewWorld : public EngineWorld<SystemClock> {
   public:
     explicit PageViewWorld(int language = 1033) : texts(appFolder, language) {
-        CreateFolder(dir.Path() + "config/");
-        registry.ReadLanguage();
         engine.Hooks().text = [this](int n) { return texts.GetText(n); };
         RegisterWriteTasks(engine.Worker(), context, WriteTaskHooks{});
         engine.Worker().RegisterTask(kMarkerTask, [this] {
@@ -63,7 +51,7 @@ class PageViewWorld {
             ++markers_;
             markerChanged_.notify_all();
         });
-        cable = bus.PlugCable(std::make_shared<sim::SimMouse>(ProMouse()), kProCable);
+        cable = bus.PlugCable(NewMouse("QH01"), kProCable);
         EngineStart start;
         start.queueAppVersionCheck = false;
         ready_ = engine.Start(start) && Drain() && engine.OpenSelectedDevice(101).opened &&
@@ -90,28 +78,9 @@ class PageViewWorld {
         return bus.SettingsOf(cable).value_or(sim::MouseSettings{});
     }
     int Profile() const { return CurrentProfile(pages); }
-    std::u16string Setting(const char* key) {
-        std::u16string value;
-        store.GetSetting(Profile(), key, value);
-        return value;
-    }
-    int IntSetting(const char* key) { return DecimalToInt(Setting(key)); }
 
     static constexpr int kMarkerTask = 77;
 
-    TempDir dir;
-    const std::string appFolder = std::string(QUILLORA_SOURCE_DIR) + "/data/";
-    SystemClock clock;
-    sim::SimBus bus{clock};
-    HidDeviceLink link{bus, clock};
-    DataStore store;
-    DeviceSession session;
-    RecordingMainView view;
-    SettingsRegistry registry{dir.Path() + "config/"};
-    DeviceCatalog catalog = ReadCatalogConfig(ConfigFilePath(appFolder), u"device/").catalog;
-    DescriptionHolder description;
-    DeviceContext context{link,  store,   session,     view,      registry,
-                          clock, catalog, description, appFolder, dir.Path()};
     InterfaceTexts texts;
     ScriptedPageDialogs dialogs;
     DeviceEngine engine{context};
@@ -122,14 +91,6 @@ class PageViewWorld {
     sim::UnitId cable = 0;
 
   private:
-    // The catalogue's Halcyon Pro by cable (data/config.xml).
-    static inline const sim::UsbIdentity kProCable{0x1209, 0x0001, 0x0105, u"Halcyon Pro"};
-    static sim::MouseSettings ProMouse() {
-        sim::MouseSettings s;
-        s.model_code = {'Q', 'H', '0', '1'};
-        return s;
-    }
-
     bool ready_ = false;
     std::mutex markerMutex_;
     std::condition_variable markerChanged_;
